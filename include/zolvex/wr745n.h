@@ -1,0 +1,139 @@
+// Public interface of the TL-WR745N management plug-in, Zolvex_WR745N.so.
+//
+// A host loads the module with dlopen() and looks the exports up by name with
+// dlsym(). Every export is one complete operation against one router: it takes
+// the router's address (host name or dotted IPv4 address), the administrator's
+// user name and password by value, talks to the router's web interface on
+// port 80 and returns 0 on success or -1 on failure. IsDevice always returns 0
+// and answers through its boolean.
+//
+// Strings and vectors cross the module boundary, so the host must be built
+// against the same C++ standard library (libstdc++) as the module.
+//
+// Out-parameters are written only on success (GetWifiEncry may succeed without
+// writing; GetHostList appends and never clears). Text inputs are
+// NUL-terminated; a null pointer counts as empty text. Texts that come from
+// the router, and the connection kinds in HostInfo::strType, are code page 936
+// (GBK) bytes.
+#ifndef ZOLVEX_WR745N_H
+#define ZOLVEX_WR745N_H
+
+#include <string>
+#include <vector>
+
+// One host holding a DHCP lease on the router.
+struct HostInfo {
+    std::string strIp;    // assigned IP address
+    std::string strMac;   // hardware address
+    std::string strName;  // host name
+    std::string strType;  // "\xCE\xDE\xCF\xDF" (wireless) or "\xCE\xB4\xD6\xAA" (unknown)
+};
+
+// Expands X(name) for each of the 26 exports, in alphabetical order.
+#define ZOLVEX_WR745N_EXPORT_NAMES(X) \
+    X(GetHardwareVersion) \
+    X(GetHostList) \
+    X(GetLog) \
+    X(GetRouteAccount) \
+    X(GetRouteDialMode) \
+    X(GetRouteWanDNS) \
+    X(GetRouteWanGateway) \
+    X(GetRouteWanIp) \
+    X(GetRouteWanMask) \
+    X(GetRouteWanStatus) \
+    X(GetSoftwareVersion) \
+    X(GetWifiChannel) \
+    X(GetWifiEncry) \
+    X(GetWifiPasswd) \
+    X(GetWifiSSID) \
+    X(IsDevice) \
+    X(IsWifiEnable) \
+    X(ManagementDevice) \
+    X(RebootDevice) \
+    X(SetRouteAccount) \
+    X(SetRouteDialMode) \
+    X(SetWifiChannel) \
+    X(SetWifiEnable) \
+    X(SetWifiEncry) \
+    X(SetWifiPasswd) \
+    X(SetWifiSSID)
+
+extern "C" {
+
+// Model detection: *isThisModel = true when the start page names "TL-WR745N".
+int IsDevice(std::string address, std::string user, std::string password, bool* isThisModel);
+
+// Device information and commands.
+int GetSoftwareVersion(std::string address, std::string user, std::string password,
+                       std::string* firmwareVersion);
+int GetHardwareVersion(std::string address, std::string user, std::string password,
+                       std::string* hardwareVersion);
+int RebootDevice(std::string address, std::string user, std::string password);
+int ManagementDevice(std::string address, std::string user, std::string password);  // factory reset
+
+// Wireless network. Encryption modes: 0 none, 1 WEP, 2/3/4 pre-shared key options 1/2/3.
+int IsWifiEnable(std::string address, std::string user, std::string password, bool* enabled);
+int GetWifiSSID(std::string address, std::string user, std::string password, std::string* ssid);
+int GetWifiChannel(std::string address, std::string user, std::string password, int* channel);
+int GetWifiEncry(std::string address, std::string user, std::string password, int* encryptionMode);
+int GetWifiPasswd(std::string address, std::string user, std::string password,
+                  std::string* passphrase);
+int SetWifiEnable(std::string address, std::string user, std::string password, bool enable);
+int SetWifiSSID(std::string address, std::string user, std::string password, const char* ssid);
+int SetWifiChannel(std::string address, std::string user, std::string password, int channel);
+int SetWifiEncry(std::string address, std::string user, std::string password, int encryptionMode,
+                 const char* key);
+int SetWifiPasswd(std::string address, std::string user, std::string password, const char* key);
+
+// WAN connection. GetRouteDialMode reports the router's own numbering (dynamic 0, static 1,
+// PPPoE 2); SetRouteDialMode takes 0 static IP, 1 dynamic IP, 2 PPPoE.
+int GetRouteWanStatus(std::string address, std::string user, std::string password, bool* linkUp);
+int GetRouteWanIp(std::string address, std::string user, std::string password, std::string* ip);
+int GetRouteWanMask(std::string address, std::string user, std::string password, std::string* mask);
+int GetRouteWanGateway(std::string address, std::string user, std::string password,
+                       std::string* gateway);
+int GetRouteWanDNS(std::string address, std::string user, std::string password, std::string* dns1,
+                   std::string* dns2);
+int GetRouteDialMode(std::string address, std::string user, std::string password, int* dialMode);
+int GetRouteAccount(std::string address, std::string user, std::string password,
+                    std::string* account, std::string* password_out);
+int SetRouteDialMode(std::string address, std::string user, std::string password, int dialMode);
+int SetRouteAccount(std::string address, std::string user, std::string password,
+                    const char* account, const char* pppoePassword);
+
+// Attached hosts (appended behind what *hosts holds) and the system log.
+int GetHostList(std::string address, std::string user, std::string password,
+                std::vector<HostInfo>* hosts);
+int GetLog(std::string address, std::string user, std::string password, std::string* log);
+
+}  // extern "C"
+
+// Pointer types for dlsym(), one per export: auto f = reinterpret_cast<GetWifiSSID_fn>(dlsym(h, "GetWifiSSID"));
+using GetHardwareVersion_fn = int (*)(std::string, std::string, std::string, std::string*);
+using GetHostList_fn = int (*)(std::string, std::string, std::string, std::vector<HostInfo>*);
+using GetLog_fn = int (*)(std::string, std::string, std::string, std::string*);
+using GetRouteAccount_fn = int (*)(std::string, std::string, std::string, std::string*, std::string*);
+using GetRouteDialMode_fn = int (*)(std::string, std::string, std::string, int*);
+using GetRouteWanDNS_fn = int (*)(std::string, std::string, std::string, std::string*, std::string*);
+using GetRouteWanGateway_fn = int (*)(std::string, std::string, std::string, std::string*);
+using GetRouteWanIp_fn = int (*)(std::string, std::string, std::string, std::string*);
+using GetRouteWanMask_fn = int (*)(std::string, std::string, std::string, std::string*);
+using GetRouteWanStatus_fn = int (*)(std::string, std::string, std::string, bool*);
+using GetSoftwareVersion_fn = int (*)(std::string, std::string, std::string, std::string*);
+using GetWifiChannel_fn = int (*)(std::string, std::string, std::string, int*);
+using GetWifiEncry_fn = int (*)(std::string, std::string, std::string, int*);
+using GetWifiPasswd_fn = int (*)(std::string, std::string, std::string, std::string*);
+using GetWifiSSID_fn = int (*)(std::string, std::string, std::string, std::string*);
+using IsDevice_fn = int (*)(std::string, std::string, std::string, bool*);
+using IsWifiEnable_fn = int (*)(std::string, std::string, std::string, bool*);
+using ManagementDevice_fn = int (*)(std::string, std::string, std::string);
+using RebootDevice_fn = int (*)(std::string, std::string, std::string);
+using SetRouteAccount_fn = int (*)(std::string, std::string, std::string, const char*, const char*);
+using SetRouteDialMode_fn = int (*)(std::string, std::string, std::string, int);
+using SetWifiChannel_fn = int (*)(std::string, std::string, std::string, int);
+using SetWifiEnable_fn = int (*)(std::string, std::string, std::string, bool);
+using SetWifiEncry_fn = int (*)(std::string, std::string, std::string, int, const char*);
+using SetWifiPasswd_fn = int (*)(std::string, std::string, std::string, const char*);
+using SetWifiSSID_fn = int (*)(std::string, std::string, std::string, const char*);
+
+#endif  // ZOLVEX_WR745N_H

@@ -1,0 +1,94 @@
+#include "clients/host_list.h"
+
+#include <cstring>
+#include <string>
+
+#include "module/request_frame.h"
+#include "scan/field_values.h"
+
+namespace wr745n::clients {
+namespace {
+
+constexpr char kListPage[] = "/userRpm/AssignedIpAddrListRpm.htm";
+constexpr char kStationPage[] = "/userRpm/WlanStationRpm.htm";
+constexpr std::string_view kListMarker = "varDHCPDynList=newArray";
+constexpr std::string_view kListEndMarker = "varDHCPDynPara=newArray";
+constexpr size_t kValuesPerClient = 4;  // name, hardware address, IP address, lease
+
+// Connection kinds in code page 936: "wireless" and "unknown".
+constexpr char kWireless[] = "\xCE\xDE\xCF\xDF";
+constexpr char kUnknown[] = "\xCE\xB4\xD6\xAA";
+
+// A value without what stands before its opening quote, and without its
+// last character (the closing quote).
+std::string_view CleanValue(std::string_view value) {
+    const size_t quote = value.find('"');
+    const long long from = quote == std::string_view::npos ? 0 : static_cast<long long>(quote) + 1;
+    return ClampedSubstr(value, from, static_cast<long long>(value.size()) - from - 1);
+}
+
+// The client entries: from past the declaration and its parenthesis through
+// the comma that ends the last complete entry. Commas are counted between
+// the two declarations only, quoted or not.
+std::string_view ClientListBody(std::string_view page, size_t list_at) {
+    const size_t end_at = page.find(kListEndMarker);
+    if (end_at == std::string_view::npos || end_at <= list_at) return {};
+    size_t count = 0;
+    long long last_entry_end = -1;
+    const char* const begin = page.data();
+    const char* p = begin + list_at;
+    const char* const end = begin + end_at;
+    while ((p = static_cast<const char*>(std::memchr(p, ',', static_cast<size_t>(end - p)))) !=
+           nullptr) {
+        if (++count % kValuesPerClient == 0) last_entry_end = p - begin;
+        ++p;
+    }
+    if (last_entry_end < 0) return {};
+    const long long body_at = static_cast<long long>(list_at + kListMarker.size() + 1);
+    return ClampedSubstr(page, body_at, last_entry_end - body_at + 1);
+}
+
+}  // namespace
+
+bool AppendHostRecords(std::string_view list_page, std::string_view station_page,
+                       std::vector<HostInfo>* hosts) {
+    const size_t list_at = list_page.find(kListMarker);
+    if (list_at == std::string_view::npos) return false;
+    const std::string_view body = ClientListBody(list_page, list_at);
+
+    HostInfo record;
+    size_t count = 0;
+    size_t value_at = 0;
+    for (size_t comma = body.find(','); comma != std::string_view::npos;
+         value_at = comma + 1, comma = body.find(',', value_at)) {
+        const std::string_view value = body.substr(value_at, comma - value_at);
+        switch (++count % kValuesPerClient) {
+            case 1:
+                record.strName = CleanValue(value);
+                break;
+            case 2:
+                record.strMac = CleanValue(value);
+                record.strType =
+                    station_page.find(record.strMac) != std::string_view::npos ? kWireless : kUnknown;
+                break;
+            case 3:
+                record.strIp = CleanValue(value);
+                break;
+            default:
+                hosts->push_back(std::move(record));
+                record = HostInfo{};
+                break;
+        }
+    }
+    return true;
+}
+
+int GetHostList(const Credentials& credentials, std::vector<HostInfo>* hosts) {
+    RequestFrame frame(credentials);
+    // Both pages are fetched before either is looked at.
+    const std::string list_page = frame.FetchPage(kListPage);
+    const std::string station_page = frame.FetchPage(kStationPage);
+    return AppendHostRecords(list_page, station_page, hosts) ? 0 : -1;
+}
+
+}  // namespace wr745n::clients

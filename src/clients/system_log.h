@@ -1,0 +1,18 @@
+// The router's system log, as the text of its log array.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "module/credentials.h"
+
+namespace wr745n::clients {
+
+int GetLog(const Credentials& credentials, std::string* log);
+
+// The log array's body as the page text holds it; nullopt when the page
+// lacks the log array.
+std::optional<std::string_view> CutLogText(std::string_view page);
+
+}  // namespace wr745n::clients

@@ -1,0 +1,28 @@
+#include "device/commands.h"
+
+#include "module/request_frame.h"
+
+namespace wr745n::device {
+namespace {
+
+// The query values are the percent-encoded GBK button captions the router's
+// own pages submit ("restart the router", "restore factory settings"); they
+// are sent exactly so.
+constexpr char kRebootPath[] = "/userRpm/SysRebootRpm.htm?Reboot=%D6%D8%C6%F4%C2%B7%D3%C9%C6%F7";
+constexpr char kFactoryResetPath[] =
+    "/userRpm/RestoreDefaultCfgRpm.htm?RestoreFactory=%BB%D6%B8%B4%B3%F6%B3%A7%C9%E8%D6%C3";
+
+int Command(const Credentials& credentials, const char* path) {
+    RequestFrame frame(credentials);
+    return frame.SendCommand(path);
+}
+
+}  // namespace
+
+int RebootDevice(const Credentials& credentials) { return Command(credentials, kRebootPath); }
+
+int ManagementDevice(const Credentials& credentials) {
+    return Command(credentials, kFactoryResetPath);
+}
+
+}  // namespace wr745n::device

@@ -1,0 +1,28 @@
+#include "device/versions.h"
+
+#include "device/device_pages.h"
+#include "module/page_query.h"
+
+namespace wr745n::device {
+namespace {
+
+// Elements 5 and 6 of the status array: quoted strings on lines of their own.
+constexpr FieldRequest kFirmware{4, 5, 4, 5};
+constexpr FieldRequest kHardware{5, 6, 4, 5};
+
+int ReadVersion(const Credentials& credentials, const FieldRequest& field, std::string* version) {
+    return QueryArrayFields(credentials, kStatusPage, kStatusMarker, std::array{field},
+                            [&](const auto& raw) { version->assign(raw[0]); });
+}
+
+}  // namespace
+
+int GetSoftwareVersion(const Credentials& credentials, std::string* version) {
+    return ReadVersion(credentials, kFirmware, version);
+}
+
+int GetHardwareVersion(const Credentials& credentials, std::string* version) {
+    return ReadVersion(credentials, kHardware, version);
+}
+
+}  // namespace wr745n::device

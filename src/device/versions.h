@@ -1,0 +1,13 @@
+// Firmware and hardware version, as the status page shows them.
+#pragma once
+
+#include <string>
+
+#include "module/credentials.h"
+
+namespace wr745n::device {
+
+int GetSoftwareVersion(const Credentials& credentials, std::string* version);
+int GetHardwareVersion(const Credentials& credentials, std::string* version);
+
+}  // namespace wr745n::device

@@ -1,0 +1,150 @@
+#include "http/http_operation.h"
+
+#include <curl/curl.h>
+#include <mutex>
+
+#include "http/page_text.h"
+#include "http/router_address.h"
+
+namespace wr745n {
+namespace {
+
+// Bounds that keep a stalled or hostile device from holding a host thread or
+// its memory for ever.
+constexpr long kConnectTimeoutSeconds = 30;
+constexpr long kStallSeconds = 30;
+constexpr long kRequestTimeoutSeconds = 120;
+constexpr size_t kMaxBodyBytes = 16u << 20;
+
+// curl's global state is made once and never torn down: the module is kept
+// resident (linked with -z nodelete), so resolver threads never outlive it.
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+struct CHttpOperation::Exchange {
+    CURL* handle = nullptr;
+    bool read_body = false;  // false: stop at the first body byte (commands)
+    bool started = false;
+    long status = 0;
+    std::string body;
+};
+
+namespace {
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto& exchange = *static_cast<CHttpOperation::Exchange*>(user);
+    const size_t bytes = size * count;
+    // A command needs only the status, and a page only the body of a 200.
+    if (!exchange.read_body) return CURL_WRITEFUNC_ERROR;
+    if (!exchange.started) {
+        exchange.started = true;
+        long status = 0;
+        curl_easy_getinfo(exchange.handle, CURLINFO_RESPONSE_CODE, &status);
+        if (status != 200) return CURL_WRITEFUNC_ERROR;
+        curl_off_t length = -1;
+        curl_easy_getinfo(exchange.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (length > 0 && static_cast<size_t>(length) <= kMaxBodyBytes) {
+            exchange.body.reserve(static_cast<size_t>(length));
+        }
+    }
+    if (exchange.body.size() + bytes > kMaxBodyBytes) return CURL_WRITEFUNC_ERROR;
+    exchange.body.append(data, bytes);
+    return bytes;
+}
+
+}  // namespace
+
+CHttpOperation::CHttpOperation() {
+    InitCurlOnce();
+    m_session = curl_easy_init();
+}
+
+CHttpOperation::~CHttpOperation() {
+    if (m_pConnection != nullptr) curl_url_cleanup(m_pConnection);
+    if (m_session != nullptr) curl_easy_cleanup(m_session);
+}
+
+int CHttpOperation::Connect(std::string_view address) {
+    if (m_session == nullptr || m_pConnection != nullptr || !IsUsableRouterAddress(address)) {
+        return 0;
+    }
+    CURLU* url = curl_url();
+    if (url == nullptr) return 0;
+    const std::string host(address);
+    if (curl_url_set(url, CURLUPART_SCHEME, "http", 0) != CURLUE_OK ||
+        curl_url_set(url, CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
+        curl_url_set(url, CURLUPART_PORT, "80", 0) != CURLUE_OK) {
+        curl_url_cleanup(url);
+        return 0;
+    }
+    m_pConnection = url;
+
+    CURL* h = m_session;
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_PROXY, "");  // never through a proxy from the environment
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, kRequestTimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    return 0;
+}
+
+bool CHttpOperation::Perform(std::string_view path, std::string_view header, Exchange& exchange) {
+    if (m_pConnection == nullptr) return false;
+    const size_t query_at = path.find('?');
+    const std::string path_part(path.substr(0, query_at));
+    if (curl_url_set(m_pConnection, CURLUPART_PATH, path_part.c_str(), 0) != CURLUE_OK) {
+        return false;
+    }
+    CURLUcode set_query;
+    if (query_at == std::string_view::npos) {
+        set_query = curl_url_set(m_pConnection, CURLUPART_QUERY, nullptr, 0);
+    } else {
+        const std::string query(path.substr(query_at + 1));
+        set_query = curl_url_set(m_pConnection, CURLUPART_QUERY, query.c_str(), 0);
+    }
+    if (set_query != CURLUE_OK) return false;
+
+    // The authorization line as given, and no Accept line of curl's own.
+    const std::string authorization(header);
+    curl_slist* headers = curl_slist_append(nullptr, authorization.c_str());
+    curl_slist* all = headers != nullptr ? curl_slist_append(headers, "Accept:") : nullptr;
+    if (all == nullptr) {
+        curl_slist_free_all(headers);
+        return false;
+    }
+    curl_easy_setopt(m_session, CURLOPT_CURLU, m_pConnection);
+    curl_easy_setopt(m_session, CURLOPT_HTTPHEADER, all);
+    exchange.handle = m_session;
+    curl_easy_setopt(m_session, CURLOPT_WRITEDATA, &exchange);
+    const CURLcode result = curl_easy_perform(m_session);
+    curl_easy_getinfo(m_session, CURLINFO_RESPONSE_CODE, &exchange.status);
+    curl_easy_setopt(m_session, CURLOPT_HTTPHEADER, nullptr);
+    curl_slist_free_all(all);
+    return result == CURLE_OK;
+}
+
+int CHttpOperation::SendCommand(std::string_view path, std::string_view header) {
+    Exchange exchange;
+    Perform(path, header, exchange);
+    // The status line decides; what follows it, or how the body ends, does not.
+    return exchange.status == 200 ? 0 : -1;
+}
+
+std::string CHttpOperation::FetchPage(std::string_view path, std::string_view header) {
+    Exchange exchange;
+    exchange.read_body = true;
+    if (!Perform(path, header, exchange) || exchange.status != 200) return {};
+    return BuildPageText(exchange.body);
+}
+
+}  // namespace wr745n

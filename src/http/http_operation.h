@@ -1,0 +1,42 @@
+// One HTTP session with one router: GET requests on port 80, each carrying
+// one authorization header line. Failures never escape: a page fetch then
+// gives the empty text and a command -1.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+typedef void CURL;
+struct Curl_URL;
+typedef struct Curl_URL CURLU;
+
+namespace wr745n {
+
+class CHttpOperation {
+public:
+    CHttpOperation();
+    ~CHttpOperation();
+    CHttpOperation(const CHttpOperation&) = delete;
+    CHttpOperation& operator=(const CHttpOperation&) = delete;
+
+    // Prepares requests to `address` on port 80. Always 0; an unusable address
+    // shows later as failed requests.
+    int Connect(std::string_view address);
+
+    // 0 when the router answered `path` with status 200, else -1. The body of
+    // the answer is not read.
+    int SendCommand(std::string_view path, std::string_view header);
+
+    // The page text of `path` (see page_text.h), or empty on any failure.
+    std::string FetchPage(std::string_view path, std::string_view header);
+
+    struct Exchange;  // one request's progress, shared with curl's callbacks
+
+private:
+    bool Perform(std::string_view path, std::string_view header, Exchange& exchange);
+
+    CURL* m_session = nullptr;        // reused by every request, so they share a connection
+    CURLU* m_pConnection = nullptr;   // the router's base URL; null when unusable
+};
+
+}  // namespace wr745n

@@ -1,0 +1,14 @@
+#include "module/device_detection.h"
+
+#include "module/request_frame.h"
+
+namespace wr745n::device {
+
+int IsDevice(const Credentials& credentials, bool* is_this_model) {
+    RequestFrame frame(credentials);
+    const std::string page = frame.FetchPage("/");
+    *is_this_model = page.find("TL-WR745N") != std::string::npos;
+    return 0;
+}
+
+}  // namespace wr745n::device

@@ -1,0 +1,18 @@
+// Switching the WAN connection type, and setting the PPPoE account.
+#pragma once
+
+#include <string_view>
+
+#include "module/credentials.h"
+
+namespace wr745n::wan {
+
+// 0 static IP (keeps the addressing the router reports), 1 dynamic IP,
+// 2 PPPoE (keeps the account the router holds). Reboots the router.
+int SetRouteDialMode(const Credentials& credentials, int mode);
+
+// PPPoE with this account; reboots the router.
+int SetRouteAccount(const Credentials& credentials, std::string_view account,
+                    std::string_view password);
+
+}  // namespace wr745n::wan

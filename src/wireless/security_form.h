@@ -1,0 +1,20 @@
+// Changing the wireless security: encryption mode with its key, or only the
+// key under the mode the router already has. Both reboot the router.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "module/credentials.h"
+
+namespace wr745n::wireless {
+
+int SetWifiEncry(const Credentials& credentials, int mode, std::string_view key);
+int SetWifiPasswd(const Credentials& credentials, std::string_view key);
+
+// The security form request for `mode` (0..4) with `key`; nullopt for any
+// other mode.
+std::optional<std::string> BuildSecurityForm(int mode, std::string_view key);
+
+}  // namespace wr745n::wireless
