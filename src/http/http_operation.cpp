@@ -75,12 +75,18 @@ int CHttpOperation::Connect(std::string_view address) {
     CURLU* url = curl_url();
     if (url == nullptr) return 0;
     const std::string host(address);
+    char* origin = nullptr;
     if (curl_url_set(url, CURLUPART_SCHEME, "http", 0) != CURLUE_OK ||
         curl_url_set(url, CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
-        curl_url_set(url, CURLUPART_PORT, "80", 0) != CURLUE_OK) {
+        curl_url_set(url, CURLUPART_PORT, "80", 0) != CURLUE_OK ||
+        curl_url_get(url, CURLUPART_URL, &origin, 0) != CURLUE_OK) {
         curl_url_cleanup(url);
         return 0;
     }
+    m_origin = origin;
+    curl_free(origin);
+    if (!m_origin.empty() && m_origin.back() == '/') m_origin.pop_back();
+    m_host = host;
     m_pConnection = url;
 
     CURL* h = m_session;
@@ -99,20 +105,18 @@ int CHttpOperation::Connect(std::string_view address) {
 }
 
 bool CHttpOperation::Perform(std::string_view path, std::string_view header, Exchange& exchange) {
-    if (m_pConnection == nullptr) return false;
-    const size_t query_at = path.find('?');
-    const std::string path_part(path.substr(0, query_at));
-    if (curl_url_set(m_pConnection, CURLUPART_PATH, path_part.c_str(), 0) != CURLUE_OK) {
-        return false;
-    }
-    CURLUcode set_query;
-    if (query_at == std::string_view::npos) {
-        set_query = curl_url_set(m_pConnection, CURLUPART_QUERY, nullptr, 0);
-    } else {
-        const std::string query(path.substr(query_at + 1));
-        set_query = curl_url_set(m_pConnection, CURLUPART_QUERY, query.c_str(), 0);
-    }
-    if (set_query != CURLUE_OK) return false;
+    if (m_pConnection == nullptr || path.empty() || path.front() != '/') return false;
+    // The path goes in whole: setting the query as a URL part would make curl
+    // rewrite its percent escapes in lower case, and the router's fixed
+    // paths must be sent exactly as written. The host part stays the one the
+    // URL API checked.
+    const std::string url = m_origin + std::string(path);
+    char* host = nullptr;
+    const bool same_host = curl_url_set(m_pConnection, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+                           curl_url_get(m_pConnection, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+                           m_host == host;
+    curl_free(host);
+    if (!same_host) return false;
 
     // The authorization line as given, and no Accept line of curl's own.
     const std::string authorization(header);
