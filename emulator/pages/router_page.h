@@ -1,0 +1,33 @@
+// What each page and form of the router is made of: a renderer for the page
+// and, for form and command paths, a handler that checks the submitted
+// fields and applies them to the router's state.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "form_fields.h"
+#include "wr745n_emulator/emulator.h"
+
+namespace wr745n::emulator {
+
+struct FormOutcome {
+    enum class Effect { None, Reboot, FactoryReset };
+    Effect effect = Effect::None;
+    std::string log_entry;  // what the router writes into its log for the change
+};
+
+// Renders the page from the router's current state (GBK bytes).
+using PageRenderer = std::string (*)(const RouterState& state);
+// Checks `fields`; on a problem returns nullopt and leaves `state` as it was
+// (the problem is then fields.Problem()), else applies the change.
+using FormHandler = std::optional<FormOutcome> (*)(FormFields& fields, RouterState& state);
+
+struct RouterPage {
+    std::string_view path;
+    PageRenderer render = nullptr;
+    FormHandler form = nullptr;  // null: the query string is ignored
+};
+
+}  // namespace wr745n::emulator

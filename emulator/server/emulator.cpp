@@ -1,0 +1,158 @@
+#include "wr745n_emulator/emulator.h"
+
+#include <stdexcept>
+
+#include "listener_set.h"
+#include "request_dispatcher.h"
+#include "request_log.h"
+#include "router.h"
+#include "router_server.h"
+#include "stop_signal.h"
+#include "worker_pool.h"
+
+namespace wr745n::emulator {
+namespace {
+
+// Enough workers for well over a hundred answers held back at once; the
+// pool only grows to what the load needs.
+constexpr size_t kMaxWorkers = 2048;
+
+}  // namespace
+
+struct Emulator::Impl {
+    explicit Impl(EmulatorOptions options_)
+        : options(std::move(options_)),
+          log(options.max_recorded_requests),
+          dispatcher(options, log, stop, listeners),
+          server(
+              stop,
+              [this](Connection& connection, const httplib::Request& request, httplib::Response& response) {
+                  dispatcher.Handle(connection, request, response);
+              },
+              [this](const std::string& address) { return FindRouter(address); }),
+          pool(kMaxWorkers) {
+        for (const auto& router : options.routers) routers.push_back(std::make_unique<Router>(routers.size(), router));
+    }
+
+    Router* FindRouter(const std::string& address) const {
+        if (address.empty()) return routers.empty() ? nullptr : routers.front().get();
+        for (const auto& router : routers) {
+            if (router->address == address) return router.get();
+        }
+        return nullptr;
+    }
+
+    Router& RouterAt(const std::string& address) const {
+        Router* router = FindRouter(address);
+        if (!router) throw std::out_of_range("no router at address \"" + address + "\"");
+        return *router;
+    }
+
+    EmulatorOptions options;
+    std::vector<std::unique_ptr<Router>> routers;
+    StopSignal stop;
+    RequestLog log;
+    ListenerSet listeners;
+    RequestDispatcher dispatcher;
+    RouterServer server;
+    WorkerPool pool;
+    bool running = false;
+};
+
+Emulator::Emulator(EmulatorOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+Emulator::~Emulator() { Stop(); }
+
+bool Emulator::Start(std::string* error) {
+    if (impl_->running) return true;
+    std::vector<std::string> addresses;
+    for (const auto& router : impl_->routers) addresses.push_back(router->address);
+    impl_->stop.Reset();
+    if (!impl_->listeners.Open(addresses, impl_->options.port, error)) return false;
+    impl_->listeners.Run([impl = impl_.get()](size_t index, int fd) {
+        Router* router = impl->routers[index].get();
+        impl->pool.Enqueue([impl, router, fd] { impl->server.ServeConnection(fd, *router); });
+    });
+    impl_->running = true;
+    return true;
+}
+
+void Emulator::Stop() {
+    if (!impl_->running) return;
+    impl_->stop.Raise();
+    impl_->listeners.Close();
+    impl_->pool.Shutdown();
+    impl_->running = false;
+}
+
+RouterState Emulator::State(const std::string& address) const {
+    Router& router = impl_->RouterAt(address);
+    std::lock_guard lock(router.mutex);
+    return router.state;
+}
+
+void Emulator::SetState(const RouterState& state, const std::string& address) {
+    Router& router = impl_->RouterAt(address);
+    std::lock_guard lock(router.mutex);
+    router.state = state;
+}
+
+void Emulator::Mutate(const std::function<void(RouterState&)>& change, const std::string& address) {
+    Router& router = impl_->RouterAt(address);
+    std::lock_guard lock(router.mutex);
+    change(router.state);
+}
+
+void Emulator::OverridePage(const std::string& path, std::string body, const std::string& address) {
+    Router& router = impl_->RouterAt(address);
+    std::lock_guard lock(router.mutex);
+    router.overrides[path] = std::move(body);
+}
+
+void Emulator::SetFault(const std::string& path, Fault fault, const std::string& address) {
+    Router& router = impl_->RouterAt(address);
+    std::lock_guard lock(router.mutex);
+    router.faults[path == "*" ? std::string{} : path] = fault;
+}
+
+void Emulator::ClearFaults() {
+    for (const auto& router : impl_->routers) {
+        std::lock_guard lock(router->mutex);
+        router->faults.clear();
+        router->overrides.clear();
+    }
+}
+
+void Emulator::SetPageUtf8(const std::string& path, bool utf8, const std::string& address) {
+    Router& router = impl_->RouterAt(address);
+    std::lock_guard lock(router.mutex);
+    if (utf8) {
+        router.utf8_pages.insert(path);
+    } else {
+        router.utf8_pages.erase(path);
+    }
+}
+
+std::vector<RecordedRequest> Emulator::Requests() const { return impl_->log.Requests(); }
+
+void Emulator::ClearRequests() { impl_->log.Clear(); }
+
+std::vector<std::string> Emulator::MalformedRequests() const { return impl_->log.Malformed(); }
+
+int Emulator::RebootCount(const std::string& address) const {
+    Router& router = impl_->RouterAt(address);
+    std::lock_guard lock(router.mutex);
+    return router.reboots;
+}
+
+int Emulator::FactoryResetCount(const std::string& address) const {
+    Router& router = impl_->RouterAt(address);
+    std::lock_guard lock(router.mutex);
+    return router.factory_resets;
+}
+
+std::optional<std::string> Emulator::RenderPage(const std::string& path, const std::string& address) const {
+    return RequestDispatcher::PageFor(impl_->RouterAt(address), path);
+}
+
+}  // namespace wr745n::emulator

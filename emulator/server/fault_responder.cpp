@@ -1,0 +1,105 @@
+#include "fault_responder.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace wr745n::emulator {
+namespace {
+
+constexpr size_t kChunkSize = 512;
+
+int AnswerStatus(const Fault& fault, Connection& connection, httplib::Response& response) {
+    response.status = fault.status;
+    response.set_content("<html><body>" + std::to_string(fault.status) + "</body></html>\n", "text/html");
+    if (fault.status >= 300 && fault.status < 400) {
+        response.set_header("Location", "http://" + connection.router.address + "/");
+    }
+    return fault.status;
+}
+
+// Streams `size` bytes of script-like lines, with no length announced.
+void WriteHugeBody(size_t size, Connection& connection, const StopSignal& stop) {
+    auto& stream = connection.stream;
+    if (!stream.WriteRaw("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n")) return;
+    std::string block;
+    while (block.size() < 64 * 1024) block += "\"filler, filler, filler, filler, filler, filler, filler\",\n";
+    for (size_t sent = 0; sent < size && !stop.Raised();) {
+        size_t n = std::min(block.size(), size - sent);
+        if (!stream.WriteRaw(std::string_view(block).substr(0, n))) return;
+        sent += n;
+    }
+}
+
+}  // namespace
+
+bool AltersNormalAnswer(Fault::Kind kind) {
+    return kind == Fault::Kind::NoFinalLineFeed || kind == Fault::Kind::Chunked || kind == Fault::Kind::EmptyBody;
+}
+
+int AnswerWithFault(const Fault& fault, Connection& connection, httplib::Response& response,
+                    const std::string& page, const StopSignal& stop) {
+    auto& stream = connection.stream;
+    auto silence = [&] {
+        stream.SwallowWrites();
+        connection.close_after = true;
+    };
+    switch (fault.kind) {
+    case Fault::Kind::Status:
+        return AnswerStatus(fault, connection, response);
+    case Fault::Kind::CloseBeforeAnswer:
+        silence();
+        return 0;
+    case Fault::Kind::ResetMidBody:
+        stream.WriteRaw("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(page.size()) +
+                        "\r\n\r\n" + page.substr(0, page.size() / 2));
+        silence();
+        connection.reset_on_close = true;
+        return 200;
+    case Fault::Kind::Stall:
+        stop.SleepFor(fault.duration);
+        silence();
+        return 0;
+    case Fault::Kind::NonHttp:
+        stream.WriteRaw("=?= this is no answer of a web server =?=\n");
+        silence();
+        return 0;
+    case Fault::Kind::HugeBody:
+        WriteHugeBody(fault.size, connection, stop);
+        silence();
+        return 200;
+    case Fault::Kind::NoFinalLineFeed:
+    case Fault::Kind::Chunked:
+    case Fault::Kind::EmptyBody:
+        break;
+    }
+    return 0;
+}
+
+void AnswerAltered(const Fault& fault, std::string body, httplib::Response& response) {
+    response.status = 200;
+    switch (fault.kind) {
+    case Fault::Kind::NoFinalLineFeed:
+        if (!body.empty() && body.back() == '\n') body.pop_back();
+        break;
+    case Fault::Kind::EmptyBody:
+        body.clear();
+        break;
+    case Fault::Kind::Chunked: {
+        auto shared = std::make_shared<std::string>(std::move(body));
+        response.set_chunked_content_provider("text/html", [shared](size_t offset, httplib::DataSink& sink) {
+            if (offset < shared->size()) {
+                sink.write(shared->data() + offset, std::min(kChunkSize, shared->size() - offset));
+            } else {
+                sink.done();
+            }
+            return true;
+        });
+        return;
+    }
+    default:
+        break;
+    }
+    response.set_content(body, "text/html");
+}
+
+}  // namespace wr745n::emulator

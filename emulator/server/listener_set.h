@@ -1,0 +1,51 @@
+// The listening sockets of all routers, served by one accepting thread.
+// A router that restarts has its socket closed for a while, so that
+// connections to it are refused as by a router that is booting.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace wr745n::emulator {
+
+class ListenerSet {
+public:
+    using AcceptHandler = std::function<void(size_t router, int fd)>;
+
+    ListenerSet() = default;
+    ~ListenerSet();
+    ListenerSet(const ListenerSet&) = delete;
+    ListenerSet& operator=(const ListenerSet&) = delete;
+
+    // Binds every address; on failure nothing stays bound.
+    bool Open(const std::vector<std::string>& addresses, int port, std::string* error);
+    void Run(AcceptHandler on_accept);
+    // Refuses connections to `router` until `until`. Thread-safe.
+    void TakeDown(size_t router, std::chrono::steady_clock::time_point until);
+    void Close();
+
+private:
+    struct Listener {
+        std::string address;
+        int fd = -1;
+        std::chrono::steady_clock::time_point down_until{};
+    };
+
+    void Loop();
+    void Wake();
+    void ApplyDowntimes();
+
+    int port_ = 0;
+    int wake_fd_ = -1;
+    bool stopping_ = false;
+    std::mutex mutex_;  // guards the listeners' down_until and stopping_
+    std::vector<Listener> listeners_;
+    AcceptHandler on_accept_;
+    std::thread thread_;
+};
+
+}  // namespace wr745n::emulator

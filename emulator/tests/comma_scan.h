@@ -1,0 +1,19 @@
+// The comma counting the module applies to a page, reproduced for checking
+// where the emulator's pages put their fields: spaces removed, LF turned to
+// CR LF, commas numbered from the array's declaration on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wr745n::emulator::testing {
+
+std::string ModulePageText(std::string_view body);
+
+// The text between comma `start` and comma `end`, `lead` characters in and
+// `trail` short; nullopt when `marker` is absent.
+std::optional<std::string> CutField(std::string_view page_text, std::string_view marker, int start, int end, int lead,
+                                    int trail);
+
+}  // namespace wr745n::emulator::testing
