@@ -20,8 +20,9 @@ struct FormOutcome {
 
 // Renders the page from the router's current state (GBK bytes).
 using PageRenderer = std::string (*)(const RouterState& state);
-// Checks `fields`; on a problem returns nullopt and leaves `state` as it was
-// (the problem is then fields.Problem()), else applies the change.
+// Checks `fields` and applies the change to `state`, a copy of the router's
+// state that is kept only when an outcome comes back; on a problem returns
+// nullopt (the problem is then fields.Problem()).
 using FormHandler = std::optional<FormOutcome> (*)(FormFields& fields, RouterState& state);
 
 struct RouterPage {

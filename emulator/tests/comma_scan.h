@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wr745n::emulator::testing {
 
@@ -15,5 +16,20 @@ std::string ModulePageText(std::string_view body);
 // `trail` short; nullopt when `marker` is absent.
 std::optional<std::string> CutField(std::string_view page_text, std::string_view marker, int start, int end, int lead,
                                     int trail);
+
+}  // namespace wr745n::emulator::testing
+
+namespace wr745n::emulator::testing {
+
+struct ListedHost {
+    std::string name, mac, ip;
+    bool operator==(const ListedHost&) const = default;
+};
+
+// The clients the module cuts from the DHCP client list page text.
+std::vector<ListedHost> HostsFromListPage(std::string_view page_text);
+
+// The log text the module cuts from the log page text.
+std::optional<std::string> LogTextFromPage(std::string_view page_text);
 
 }  // namespace wr745n::emulator::testing

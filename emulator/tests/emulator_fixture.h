@@ -24,6 +24,7 @@ inline Reply Get(const std::string& target, const std::string& address = "127.0.
     httplib::Client client(address, 80);
     client.set_connection_timeout(2);
     client.set_read_timeout(5);
+    client.set_url_encode(false);  // send the target byte for byte
     httplib::Headers headers;
     if (!auth.empty()) headers.emplace("Authorization", auth);
     auto result = client.Get(target.c_str(), headers);
