@@ -1,7 +1,7 @@
 #include "fault_responder.h"
 
 #include <algorithm>
-#include <memory>
+#include <cstdio>
 
 namespace wr745n::emulator {
 namespace {
@@ -28,6 +28,23 @@ void WriteHugeBody(size_t size, Connection& connection, const StopSignal& stop) 
         if (!stream.WriteRaw(std::string_view(block).substr(0, n))) return;
         sent += n;
     }
+}
+
+// Written here rather than by httplib, whose streamed answers stop early
+// on a server that does not run its own listen loop.
+void WriteChunked(const std::string& body, Connection& connection) {
+    std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n"
+                         "Connection: close\r\n\r\n";
+    char size[32];
+    for (size_t at = 0; at < body.size(); at += kChunkSize) {
+        size_t n = std::min(kChunkSize, body.size() - at);
+        std::snprintf(size, sizeof size, "%zx\r\n", n);
+        answer += size;
+        answer.append(body, at, n);
+        answer += "\r\n";
+    }
+    answer += "0\r\n\r\n";
+    connection.stream.WriteRaw(answer);
 }
 
 }  // namespace
@@ -75,7 +92,7 @@ int AnswerWithFault(const Fault& fault, Connection& connection, httplib::Respons
     return 0;
 }
 
-void AnswerAltered(const Fault& fault, std::string body, httplib::Response& response) {
+void AnswerAltered(const Fault& fault, std::string body, Connection& connection, httplib::Response& response) {
     response.status = 200;
     switch (fault.kind) {
     case Fault::Kind::NoFinalLineFeed:
@@ -84,18 +101,11 @@ void AnswerAltered(const Fault& fault, std::string body, httplib::Response& resp
     case Fault::Kind::EmptyBody:
         body.clear();
         break;
-    case Fault::Kind::Chunked: {
-        auto shared = std::make_shared<std::string>(std::move(body));
-        response.set_chunked_content_provider("text/html", [shared](size_t offset, httplib::DataSink& sink) {
-            if (offset < shared->size()) {
-                sink.write(shared->data() + offset, std::min(kChunkSize, shared->size() - offset));
-            } else {
-                sink.done();
-            }
-            return true;
-        });
+    case Fault::Kind::Chunked:
+        WriteChunked(body, connection);
+        connection.stream.SwallowWrites();
+        connection.close_after = true;
         return;
-    }
     default:
         break;
     }

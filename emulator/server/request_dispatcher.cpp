@@ -114,7 +114,7 @@ int RequestDispatcher::Answer(Connection& connection, const RawRequest& raw, con
         return 404;
     }
     if (fault) {
-        AnswerAltered(*fault, std::move(*body), response);
+        AnswerAltered(*fault, std::move(*body), connection, response);
     } else {
         response.status = 200;
         response.set_content(std::move(*body), "text/html");

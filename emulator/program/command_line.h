@@ -1,0 +1,27 @@
+// The options of the wr745n-emulator program.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "wr745n_emulator/emulator.h"
+
+namespace wr745n::emulator {
+
+struct ProgramOptions {
+    EmulatorOptions emulator;
+    bool show_help = false;
+};
+
+// Parses argv; nullopt with a reason in *error for bad usage.
+std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
+
+// The address after `address` in the numbering the routers get: the last
+// number runs 1..254, then the one before it moves on (127.0.1.254 is
+// followed by 127.0.2.1). Empty when the address is not dotted IPv4.
+std::string NextRouterAddress(const std::string& address);
+
+extern const char* const kUsage;
+
+}  // namespace wr745n::emulator
