@@ -6,10 +6,6 @@
 namespace wr745n::device {
 namespace {
 
-// Elements 5 and 6 of the status array: quoted strings on lines of their own.
-constexpr FieldRequest kFirmware{4, 5, 4, 5};
-constexpr FieldRequest kHardware{5, 6, 4, 5};
-
 int ReadVersion(const Credentials& credentials, const FieldRequest& field, std::string* version) {
     return QueryArrayFields(credentials, kStatusPage, kStatusMarker, std::array{field},
                             [&](const auto& raw) { version->assign(raw[0]); });

@@ -7,16 +7,6 @@
 namespace wr745n::wan {
 namespace {
 
-constexpr FieldRequest kIp{1, 2, 4, 5};
-constexpr FieldRequest kDialMode{2, 3, 1, 1};
-constexpr FieldRequest kMask{3, 4, 4, 5};
-constexpr FieldRequest kGateway{6, 7, 4, 5};
-// One quoted element holding both servers; its inner comma is comma 11.
-constexpr FieldRequest kDns{10, 12, 1, 2};
-constexpr FieldRequest kLinkStatus{19, 20, 1, 1};
-// Two quoted elements, account name and password, each on its own line.
-constexpr FieldRequest kAccount{6, 8, 3, 4};
-
 int ReadWanText(const Credentials& credentials, const FieldRequest& field, std::string* out) {
     return QueryArrayFields(credentials, kStatusPage, kWanMarker, std::array{field},
                             [&](const auto& raw) { out->assign(raw[0]); });

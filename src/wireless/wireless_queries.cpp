@@ -7,17 +7,6 @@
 namespace wr745n::wireless {
 namespace {
 
-// Network page: the name is a quoted string on its own line, the flag and
-// the channel are numbers.
-constexpr FieldRequest kSsid{2, 3, 4, 5};
-constexpr FieldRequest kEnabled{7, 8, 1, 1};
-constexpr FieldRequest kChannel{9, 10, 1, 1};
-// Security page.
-constexpr FieldRequest kSecuritySwitch{0, 1, 1, 1};
-constexpr FieldRequest kSecurityType{1, 2, 1, 1};
-constexpr FieldRequest kPskOptions{2, 3, 1, 1};
-constexpr FieldRequest kPassphrase{8, 9, 4, 5};
-
 constexpr int kTypeWep = 1;
 constexpr int kTypePreSharedKey = 3;
 
