@@ -1,6 +1,8 @@
 #include "router_server.h"
 
 #include <sys/socket.h>
+
+#include <algorithm>
 #include <unistd.h>
 
 namespace wr745n::emulator {
@@ -14,14 +16,43 @@ constexpr size_t kKeepAliveMaxRequests = 100;
 // finds the connection the request came on.
 thread_local Connection* current_connection = nullptr;
 
+// A request held in memory, answered into nowhere.
+class MemoryStream final : public httplib::Stream {
+public:
+    explicit MemoryStream(std::string request) : request_(std::move(request)) {}
+    bool is_readable() const override { return true; }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* ptr, size_t size) override {
+        size_t n = std::min(size, request_.size() - offset_);
+        request_.copy(ptr, n, offset_);
+        offset_ += n;
+        return static_cast<ssize_t>(n);
+    }
+    ssize_t write(const char*, size_t size) override { return static_cast<ssize_t>(size); }
+    using httplib::Stream::write;
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = "127.0.0.1", port = 0; }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { ip = "127.0.0.1", port = 0; }
+    socket_t socket() const override { return INVALID_SOCKET; }
+
+private:
+    std::string request_;
+    size_t offset_ = 0;
+};
+
 }  // namespace
 
 RouterServer::RouterServer(const StopSignal& stop, RequestHandler handler, RouterLookup lookup)
     : stop_(stop), handler_(std::move(handler)), lookup_(std::move(lookup)) {
     set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        if (!current_connection) return HandlerResponse::Unhandled;
         handler_(*current_connection, request, response);
         return HandlerResponse::Handled;
     });
+    // httplib builds some tables lazily on first use; parse one request here,
+    // before the workers exist, so that they only ever read them.
+    MemoryStream warm_up("GET /?a=%41 HTTP/1.1\r\nHost: x\r\nRange: bytes=0-1\r\n\r\n");
+    bool closed = false;
+    process_request(warm_up, true, closed, nullptr);
 }
 
 void RouterServer::ServeConnection(socket_t sock, Router& router) {

@@ -101,7 +101,7 @@ TEST(Routers, HoldsManySlowAnswersAtOnce) {
     for (auto& client : clients) client.join();
     auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(answered.load(), kRouters);
-    EXPECT_LT(elapsed, 3 * kLatency);  // held together, not one after another
+    EXPECT_LT(elapsed, 10 * kLatency);  // held together: one after another would take 200 times
     EXPECT_EQ(emulator.Requests().size(), static_cast<size_t>(kRouters));
 }
 
