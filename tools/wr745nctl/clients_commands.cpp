@@ -1,0 +1,84 @@
+// hosts and log.
+#include <string_view>
+#include <vector>
+
+#include "commands.h"
+#include "text_encoding.h"
+
+namespace wr745nctl {
+
+namespace {
+
+// The module's connection kinds, code page 936: wireless, unknown.
+constexpr std::string_view kWirelessKind = "\xCE\xDE\xCF\xDF";
+constexpr std::string_view kUnknownKind = "\xCE\xB4\xD6\xAA";
+
+std::string ConnectionName(const std::string& kind) {
+    if (kind == kWirelessKind) return "wireless";
+    if (kind == kUnknownKind) return "unknown";
+    return GbkToUtf8(kind);
+}
+
+CommandResult ListHosts(const CommandContext& c) {
+    CommandResult result;
+    std::vector<HostInfo> hosts;
+    if (c.module.GetHostList(c.login.address, c.login.user, c.login.password, &hosts) != 0) {
+        return Failed(std::move(result), "reading the list of attached hosts");
+    }
+    Table table{"hosts", {"ip", "mac", "name", "connection"},
+                {"IP address", "MAC address", "Name", "Connection"}, {}};
+    for (const auto& host : hosts) {
+        table.rows.push_back({GbkToUtf8(host.strIp), GbkToUtf8(host.strMac),
+                              GbkToUtf8(host.strName), ConnectionName(host.strType)});
+    }
+    result.report.table = std::move(table);
+    return Done(std::move(result));
+}
+
+// The log arrives as the body of the page's array: quoted entries, each
+// followed by a comma and a line break.
+std::vector<std::string> SplitLog(const std::string& raw) {
+    std::vector<std::string> entries;
+    size_t start = 0;
+    while (start < raw.size()) {
+        size_t end = raw.find('\n', start);
+        if (end == std::string::npos) end = raw.size();
+        std::string_view line(raw.data() + start, end - start);
+        start = end + 1;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ',')) line.remove_suffix(1);
+        if (line.size() >= 2 && line.front() == '"' && line.back() == '"') {
+            line = line.substr(1, line.size() - 2);
+        } else if (line.empty()) {
+            continue;
+        }
+        entries.push_back(GbkToUtf8(line));
+    }
+    return entries;
+}
+
+CommandResult ReadLog(const CommandContext& c) {
+    CommandResult result;
+    std::string raw;
+    if (c.module.GetLog(c.login.address, c.login.user, c.login.password, &raw) != 0) {
+        return Failed(std::move(result), "reading the system log");
+    }
+    Table table{"entries", {"entry"}, {"Log entry"}, {}};
+    for (auto& entry : SplitLog(raw)) table.rows.push_back({std::move(entry)});
+    result.report.table = std::move(table);
+    return Done(std::move(result));
+}
+
+}  // namespace
+
+CommandResult RunClientsCommand(const Invocation& invocation, const CommandContext& c) {
+    switch (invocation.command->id) {
+        case CommandId::Hosts:
+            return ListHosts(c);
+        case CommandId::Log:
+            return ReadLog(c);
+        default:
+            return Failed({}, "running an unknown listing command");
+    }
+}
+
+}  // namespace wr745nctl

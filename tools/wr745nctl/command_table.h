@@ -1,0 +1,51 @@
+// Every command the tool knows, what it needs, and how its words are read.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wr745nctl {
+
+enum class CommandId {
+    Detect, Info, InfoFirmware, InfoHardware,
+    Wifi, WifiOn, WifiOff, WifiName, WifiChannel, WifiSecurity, WifiKey,
+    Wan, WanType, WanAccount,
+    Hosts, Log,
+    Reboot, FactoryReset,
+};
+
+// The new secret a command sends to the router.
+enum class NewSecret { None, WirelessKey, PppoePassword };
+
+struct CommandDef {
+    CommandId id;
+    std::string_view name;     // the command words, e.g. "wifi name"
+    std::string_view usage;    // e.g. "wifi name NAME"
+    std::string_view summary;  // one line for the command list
+    std::string_view details;  // the rest of its help, examples included
+    size_t argument_count;     // words after the command words
+    bool changes_router;
+    bool asks_confirmation;    // on a terminal; --yes otherwise
+};
+
+std::span<const CommandDef> AllCommands();
+
+// The command whose words start `words`, longest match first, or null.
+const CommandDef* FindCommand(std::span<const std::string> words);
+
+// A command with its arguments checked and converted for the router.
+struct Invocation {
+    const CommandDef* command = nullptr;
+    int number = 0;         // channel, security mode, connection type
+    std::string text;       // network name or PPPoE account, GBK for the router
+    std::string shown_text; // the same as typed, for messages
+    NewSecret new_secret = NewSecret::None;
+};
+
+// Reads the command words and arguments (without the address). Throws
+// UsageError naming the command when they do not fit.
+Invocation ParseInvocation(std::span<const std::string> words);
+
+}  // namespace wr745nctl

@@ -1,0 +1,22 @@
+#include "confirmation.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+namespace wr745nctl {
+
+Confirmation AskOnTerminal(const std::string& question, const std::string& typed_word) {
+    if (!isatty(STDIN_FILENO)) return Confirmation::NoTerminal;
+    const std::string hint = typed_word.empty() ? " [y/N] " : " Type " + typed_word + " to go on: ";
+    std::fputs((question + hint).c_str(), stderr);
+    std::fflush(stderr);
+    std::string answer;
+    if (!std::getline(std::cin, answer)) return Confirmation::Declined;
+    if (!typed_word.empty()) return answer == typed_word ? Confirmation::Given : Confirmation::Declined;
+    return answer == "y" || answer == "Y" || answer == "yes" ? Confirmation::Given
+                                                             : Confirmation::Declined;
+}
+
+}  // namespace wr745nctl

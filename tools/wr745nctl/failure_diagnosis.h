@@ -1,0 +1,33 @@
+// The exports answer only 0 or -1. After a failure the tool asks the router
+// itself, with one request for its start page, what went wrong.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "commands.h"
+
+namespace wr745nctl {
+
+enum class FailureKind {
+    Unreachable,         // nothing answered on port 80
+    CredentialsRefused,  // the router answered 401
+    OtherModel,          // it answered, but not as a TL-WR745N
+    HttpError,           // its start page came with another status
+    OperationFailed,     // all is well with the router, the operation itself failed
+    TimedOut,            // fleet mode: the router took longer than --timeout
+};
+
+struct Diagnosis {
+    FailureKind kind = FailureKind::OperationFailed;
+    std::string message;  // one line: what is wrong and what to do
+};
+
+// The stable name of a kind for JSON and CSV, e.g. "credentials-refused".
+std::string_view FailureKindName(FailureKind kind);
+
+// `failed_step` and `hint` come from the command (CommandResult).
+Diagnosis DiagnoseFailure(const RouterLogin& login, const std::string& failed_step,
+                          const std::string& hint);
+
+}  // namespace wr745nctl

@@ -1,0 +1,149 @@
+#include "fleet_mode.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <span>
+
+#include "exit_status.h"
+#include "fleet_output.h"
+#include "fleet_runner.h"
+#include "inventory.h"
+#include "login_input.h"
+#include "progress_bar.h"
+#include "secret_sources.h"
+
+namespace wr745nctl {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void Print(FILE* stream, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);
+}
+
+// Every router's login, with the password files read once each.
+std::vector<RouterLogin> Logins(const CliOptions& options, const std::vector<InventoryEntry>& entries) {
+    bool needs_shared = false;
+    for (const auto& entry : entries) needs_shared = needs_shared || entry.password_file.empty();
+    const std::string shared =
+        needs_shared ? ObtainAdminPassword(options, "the routers without a password file") : std::string();
+    std::map<std::string, std::string> files;
+    std::vector<RouterLogin> logins;
+    for (const auto& entry : entries) {
+        RouterLogin login{entry.address, entry.user.empty() ? options.user : entry.user, shared};
+        if (!entry.password_file.empty()) {
+            auto found = files.find(entry.password_file);
+            if (found == files.end()) {
+                found = files.emplace(entry.password_file, ReadSecretFile(entry.password_file)).first;
+            }
+            login.password = found->second;
+        }
+        logins.push_back(std::move(login));
+    }
+    return logins;
+}
+
+RouterOutcome TimedOut(double limit_seconds) {
+    RouterOutcome outcome;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "no result within %.0f s: the router or its link is too slow or hangs; "
+                  "try it alone, or raise --timeout",
+                  limit_seconds);
+    outcome.failure = Diagnosis{FailureKind::TimedOut, text};
+    outcome.seconds = limit_seconds;
+    return outcome;
+}
+
+}  // namespace
+
+int RunFleet(const CliOptions& options) {
+    const auto words = std::span<const std::string>(options.words).subspan(1);
+    if (words.empty()) throw UsageError("fleet mode needs a command", "fleet");
+    const Invocation invocation = ParseInvocation(words);
+    const std::string command(invocation.command->name);
+    if (options.inventory.empty()) throw UsageError("fleet mode needs --inventory FILE", "fleet");
+    if (invocation.command->changes_router && !options.yes) {
+        throw UsageError(command + " changes every router of the inventory: add --yes to go on", "fleet");
+    }
+    const std::vector<InventoryEntry> entries = ReadInventory(options.inventory);
+
+    Module module;
+    std::string load_error;
+    if (!LoadModule(options.module_path, &module, &load_error)) {
+        Print(stderr, "wr745nctl: " + load_error + "\n");
+        return kExitModule;
+    }
+    const std::vector<RouterLogin> logins = Logins(options, entries);
+    const std::string new_secret = ObtainNewSecret(options, invocation);
+
+    const bool progress_shown = options.progress == ProgressMode::Always ||
+                                (options.progress == ProgressMode::Auto && isatty(STDERR_FILENO));
+    ProgressBar progress(entries.size(), progress_shown);
+    const auto timeout = std::chrono::milliseconds(static_cast<long long>(options.timeout_seconds * 1000));
+    FleetRunner runner(entries.size(), options.jobs, timeout);
+
+    const auto task = [&module, &logins, &invocation, &new_secret, &options](size_t index) {
+        const auto start = Clock::now();
+        CommandContext context{module, logins[index], options.show_secrets, new_secret};
+        RouterOutcome outcome;
+        outcome.result = RunCommand(invocation, context);
+        if (!outcome.result.ok) {
+            outcome.failure = DiagnoseFailure(context.login, outcome.result.failed_step, outcome.result.hint);
+        }
+        outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return outcome;
+    };
+    const auto as_outcome = [&](const FleetSlot& slot) {
+        return slot.timed_out ? TimedOut(options.timeout_seconds) : *slot.outcome;
+    };
+
+    std::vector<FleetRow> rows(entries.size());
+    const auto start = Clock::now();
+    runner.Run(
+        task,
+        [&](size_t, const FleetSlot& slot) {
+            progress.Count(slot.timed_out || slot.outcome->failure.has_value());
+        },
+        [&](size_t index, const FleetSlot& slot) {
+            rows[index] = {entries[index].address, as_outcome(slot)};
+            // JSON lines go out as soon as every earlier router is done.
+            if (options.format == OutputFormat::Json) {
+                if (progress_shown) std::fputs("\r\x1b[K", stderr);
+                Print(stdout, FleetJsonLine(command, rows[index]));
+            }
+        },
+        [&] { progress.Draw(); });
+    progress.Finish();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+
+    switch (options.format) {
+        case OutputFormat::Json:
+            Print(stdout, FleetJsonSummary(command, rows, seconds));
+            break;
+        case OutputFormat::Csv:
+            Print(stdout, FleetCsv(rows));
+            Print(stderr, FleetSummaryText(rows, seconds));
+            break;
+        case OutputFormat::Text:
+            Print(stdout, FleetTable(rows) + "\n" + FleetSummaryText(rows, seconds));
+            break;
+    }
+    bool all_ok = true;
+    for (const auto& row : rows) all_ok = all_ok && !row.outcome.failure;
+    const int status = all_ok ? kExitSuccess : kExitOperationFailed;
+    if (runner.HasAbandonedTasks()) {
+        // A given-up call is still inside the module and uses this function's
+        // data; end the process here rather than unwind under it.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
+
+}  // namespace wr745nctl

@@ -1,0 +1,12 @@
+// wr745nctl fleet --inventory FILE [--jobs N] COMMAND [ARGS].
+#pragma once
+
+#include "cli_options.h"
+
+namespace wr745nctl {
+
+// Returns the exit status: 0 when every router succeeded, 1 otherwise.
+// Throws UsageError for mistakes on the command line or in the inventory.
+int RunFleet(const CliOptions& options);
+
+}  // namespace wr745nctl

@@ -1,0 +1,101 @@
+#include "help_text.h"
+
+#include <algorithm>
+
+
+namespace wr745nctl {
+
+namespace {
+
+constexpr const char* kOptions =
+    "Options:\n"
+    "  -u, --user NAME         administrator's user name (default: admin)\n"
+    "  --password-file FILE    administrator's password: first line of FILE; else the\n"
+    "                          environment variable WR745N_PASSWORD; else a prompt on\n"
+    "                          the terminal. Never give it on the command line.\n"
+    "  --secret-file FILE      a new wireless key or PPPoE password, likewise; else\n"
+    "                          WR745N_SECRET; else a prompt (asked twice)\n"
+    "  --show-secrets          show the wireless key and the PPPoE password read\n"
+    "  -y, --yes               go on without asking (reboot, factory reset, fleet changes)\n"
+    "  --json                  one JSON document on standard output\n"
+    "  --csv                   CSV on standard output\n"
+    "  --module PATH           the plug-in to load (default: next to the program, in\n"
+    "                          the build tree, then the installed lib/zolvex/)\n"
+    "  -h, --help              this help; `wr745nctl COMMAND --help` for a command\n"
+    "  --version               the tool's version\n";
+
+constexpr const char* kExitStatus =
+    "Exit status: 0 success; 1 the router operation failed (or detect found another\n"
+    "model); 2 usage error; 3 the module could not be loaded.\n";
+
+}  // namespace
+
+std::string ToolHelp() {
+    std::string out =
+        "Usage: wr745nctl [OPTIONS] ADDRESS COMMAND [ARGS]\n"
+        "       wr745nctl [OPTIONS] fleet --inventory FILE [--jobs N] COMMAND [ARGS]\n"
+        "\n"
+        "Manages TL-WR745N routers through the Zolvex_WR745N plug-in. ADDRESS is the\n"
+        "router's host name or IPv4 address; the router is reached on port 80.\n"
+        "\nCommands:\n";
+    size_t width = 0;
+    for (const auto& command : AllCommands()) width = std::max(width, command.usage.size());
+    for (const auto& command : AllCommands()) {
+        out += "  " + std::string(command.usage);
+        out.append(width - command.usage.size() + 2, ' ');
+        out += std::string(command.summary) + '\n';
+    }
+    out += "\n";
+    out += kOptions;
+    out +=
+        "\nExamples:\n"
+        "  wr745nctl --password-file ~/.wr745n 192.168.1.1 info\n"
+        "  WR745N_PASSWORD=... wr745nctl --json 192.168.1.1 wifi\n"
+        "  wr745nctl 192.168.1.1 wifi name Office-2\n"
+        "  wr745nctl --yes 192.168.1.1 reboot\n"
+        "  wr745nctl fleet --inventory routers.csv --jobs 32 info firmware\n"
+        "\n";
+    out += kExitStatus;
+    out += "Messages the plug-in itself shows are written to standard error as they are.\n";
+    return out;
+}
+
+std::string FleetHelp() {
+    return std::string(
+               "Usage: wr745nctl [OPTIONS] fleet --inventory FILE [--jobs N] COMMAND [ARGS]\n"
+               "\n"
+               "Runs one command on every router of the inventory, N at a time (default 8).\n"
+               "The inventory is CSV, one router a line: ADDRESS[,USER[,PASSWORD_FILE]].\n"
+               "An empty user means --user; an empty password file means the shared password\n"
+               "(--password-file, WR745N_PASSWORD or a prompt). Relative password files are\n"
+               "found beside the inventory. Lines starting with # and a header line starting\n"
+               "with \"address\" are skipped.\n"
+               "\n"
+               "Results come in inventory order, one row per router with its outcome (ok,\n"
+               "failed, unreachable, credentials-refused, other-model, http-error, timed-out),\n"
+               "then a summary: a table, or --csv, or --json (JSON lines, the last one the\n"
+               "summary). A router that fails or hangs never holds up the others.\n"
+               "Commands that change routers need --yes.\n"
+               "\n"
+               "Fleet options:\n"
+               "  --inventory FILE   the routers\n"
+               "  -j, --jobs N       routers handled at once (1 to 1024, default 8)\n"
+               "  --timeout SECONDS  give a router up after this long (default 120; 0: never)\n"
+               "  --progress         draw the progress bar on standard error even when it is\n"
+               "                     not a terminal; --no-progress never draws it\n"
+               "\n"
+               "Examples:\n"
+               "  wr745nctl fleet --inventory routers.csv --jobs 32 info firmware\n"
+               "  wr745nctl --json fleet --inventory routers.csv wifi\n"
+               "  wr745nctl --yes fleet --inventory routers.csv reboot\n"
+               "\n") +
+           kExitStatus;
+}
+
+std::string CommandHelp(const CommandDef& command) {
+    return "Usage: wr745nctl [OPTIONS] ADDRESS " + std::string(command.usage) + "\n\n" +
+           std::string(command.summary) + ".\n" + std::string(command.details) +
+           "\nSee wr745nctl --help for the options.\n";
+}
+
+}  // namespace wr745nctl

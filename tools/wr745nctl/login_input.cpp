@@ -1,0 +1,50 @@
+#include "login_input.h"
+
+#include "secret_sources.h"
+#include "text_encoding.h"
+
+namespace wr745nctl {
+
+void CheckRouterAddress(const std::string& address) {
+    const auto refuse = [&](const std::string& why) {
+        throw UsageError("\"" + address + "\" is not a router address: " + why +
+                         "; give a host name or IPv4 address such as 192.168.1.1");
+    };
+    if (address.empty()) refuse("it is empty");
+    for (const char ch : address) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == 0x7F) refuse("it holds white space or a control character");
+        if (std::string_view(":/?#@[]\\%").find(ch) != std::string_view::npos) {
+            refuse(std::string("it holds '") + ch + "' (the router is always reached on port 80)");
+        }
+    }
+}
+
+std::string ObtainAdminPassword(const CliOptions& options, const std::string& whom) {
+    return ObtainSecret({options.password_file, kPasswordVariable,
+                         "Password for " + whom + ": ", false,
+                         "the administrator's password", "--password-file"});
+}
+
+std::string ObtainNewSecret(const CliOptions& options, const Invocation& invocation) {
+    if (invocation.new_secret == NewSecret::None) return {};
+    const bool key = invocation.new_secret == NewSecret::WirelessKey;
+    const std::string typed = ObtainSecret(
+        {options.secret_file, kSecretVariable, key ? "New wireless key: " : "PPPoE password: ",
+         true, key ? "the new wireless key" : "the PPPoE password", "--secret-file"});
+    const std::string topic(invocation.command->name);
+    std::string gbk;
+    if (!Utf8ToGbk(typed, &gbk)) {
+        throw UsageError("the new secret holds characters the router's code page (GBK) cannot write",
+                         topic);
+    }
+    if (gbk.empty()) throw UsageError(key ? "the new key is empty" : "the PPPoE password is empty", topic);
+    // Pre-shared keys: WPA allows 8 to 63 characters.
+    const bool pre_shared = invocation.command->id == CommandId::WifiSecurity && invocation.number >= 2;
+    if (pre_shared && (gbk.size() < 8 || gbk.size() > 63)) {
+        throw UsageError("a pre-shared key has 8 to 63 characters", topic);
+    }
+    return gbk;
+}
+
+}  // namespace wr745nctl

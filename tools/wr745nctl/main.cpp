@@ -1,0 +1,69 @@
+// wr745nctl: manages TL-WR745N routers through the plug-in, one router or a
+// whole fleet at a time.
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "cli_options.h"
+#include "command_table.h"
+#include "exit_status.h"
+#include "fleet_mode.h"
+#include "help_text.h"
+#include "single_router.h"
+
+namespace {
+
+using namespace wr745nctl;
+
+// `wr745nctl [ADDRESS|fleet] COMMAND --help`: the help of the command named.
+std::string HelpFor(const CliOptions& options) {
+    std::span<const std::string> words(options.words);
+    if (!words.empty() && words[0] == "fleet") {
+        words = words.subspan(1);
+        if (words.empty() || FindCommand(words) == nullptr) return FleetHelp();
+    }
+    for (size_t skip = 0; skip < 2 && skip < words.size(); ++skip) {
+        if (const CommandDef* command = FindCommand(words.subspan(skip))) return CommandHelp(*command);
+    }
+    return ToolHelp();
+}
+
+std::string HelpHint(const std::string& topic) {
+    if (topic.empty()) return "wr745nctl --help";
+    if (topic == "fleet") return "wr745nctl fleet --help";
+    return "wr745nctl " + topic + " --help";
+}
+
+int Run(int argc, char** argv) {
+    const CliOptions options = ParseCommandLine(argc, argv);
+    if (options.version) {
+        std::printf("wr745nctl %s\n", WR745N_VERSION);
+        return kExitSuccess;
+    }
+    if (options.help) {
+        std::fputs(HelpFor(options).c_str(), stdout);
+        return kExitSuccess;
+    }
+    if (options.words.empty()) throw UsageError("no router address and no command given");
+    // Once, before any thread: the diagnosis requests use libcurl directly.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    if (options.words[0] == "fleet") return RunFleet(options);
+    if (options.fleet_option_given) {
+        throw UsageError("--inventory, --jobs, --timeout and --progress belong to fleet mode: "
+                         "wr745nctl fleet --inventory FILE COMMAND", "fleet");
+    }
+    return RunSingleRouter(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const UsageError& error) {
+        std::fprintf(stderr, "wr745nctl: %s\nSee: %s\n", error.what(), HelpHint(error.topic).c_str());
+        return kExitUsage;
+    }
+}

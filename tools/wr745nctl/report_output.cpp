@@ -1,0 +1,139 @@
+#include "report_output.h"
+
+#include "display_width.h"
+
+namespace wr745nctl {
+
+namespace {
+
+struct ValueText {
+    std::string operator()(const std::string& text) const { return text; }
+    std::string operator()(long long number) const { return std::to_string(number); }
+    std::string operator()(bool flag) const { return flag ? "true" : "false"; }
+    std::string operator()(HiddenSecret) const { return {}; }
+};
+
+}  // namespace
+
+std::string ShownValue(const Field& field) {
+    if (std::holds_alternative<HiddenSecret>(field.value)) return kHiddenText;
+    if (!field.shown.empty()) return field.shown;
+    return std::visit(ValueText{}, field.value);
+}
+
+std::string PlainValue(const Field& field) { return std::visit(ValueText{}, field.value); }
+
+std::string AlignedTable(const std::vector<std::string>& headings,
+                         const std::vector<std::vector<std::string>>& rows) {
+    std::vector<size_t> widths(headings.size(), 0);
+    const auto measure = [&](const std::vector<std::string>& cells) {
+        for (size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
+            widths[i] = std::max(widths[i], DisplayWidth(cells[i]));
+        }
+    };
+    measure(headings);
+    for (const auto& row : rows) measure(row);
+    std::string out;
+    const auto line = [&](const std::vector<std::string>& cells) {
+        std::string text;
+        for (size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
+            text += cells[i];
+            if (i + 1 < cells.size()) text.append(widths[i] - DisplayWidth(cells[i]) + 2, ' ');
+        }
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        out += text + '\n';
+    };
+    line(headings);
+    for (const auto& row : rows) line(row);
+    return out;
+}
+
+std::string CsvRecord(const std::vector<std::string>& cells) {
+    std::string out;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) out += ',';
+        const std::string& cell = cells[i];
+        if (cell.find_first_of(",\"\r\n") == std::string::npos) {
+            out += cell;
+            continue;
+        }
+        out += '"';
+        for (const char c : cell) {
+            if (c == '"') out += '"';
+            out += c;
+        }
+        out += '"';
+    }
+    return out + "\r\n";
+}
+
+std::string TextReport(const Report& report) {
+    std::string out;
+    if (!report.fields.empty() && !report.sentence_only) {
+        size_t width = 0;
+        for (const auto& field : report.fields) width = std::max(width, DisplayWidth(field.label));
+        for (const auto& field : report.fields) {
+            out += field.label;
+            out.append(width - DisplayWidth(field.label) + 2, ' ');
+            out += ShownValue(field) + '\n';
+        }
+    }
+    if (report.table) {
+        if (report.table->rows.empty()) {
+            out += "(none)\n";
+        } else if (report.table->column_labels.size() == 1) {
+            for (const auto& row : report.table->rows) out += row[0] + '\n';
+        } else {
+            out += AlignedTable(report.table->column_labels, report.table->rows);
+        }
+    }
+    if (!report.done.empty()) out += report.done + '\n';
+    return out;
+}
+
+std::string CsvReport(const Report& report) {
+    std::string out;
+    if (report.table) {
+        out += CsvRecord(report.table->column_keys);
+        for (const auto& row : report.table->rows) out += CsvRecord(row);
+        return out;
+    }
+    if (report.fields.empty()) return out;
+    std::vector<std::string> keys, values;
+    for (const auto& field : report.fields) {
+        if (std::holds_alternative<HiddenSecret>(field.value)) continue;
+        keys.push_back(field.key);
+        values.push_back(PlainValue(field));
+    }
+    return CsvRecord(keys) + CsvRecord(values);
+}
+
+void AddJsonMembers(JsonWriter& json, const Report& report) {
+    for (const auto& field : report.fields) {
+        if (std::holds_alternative<HiddenSecret>(field.value)) continue;
+        json.Key(field.key);
+        if (const auto* text = std::get_if<std::string>(&field.value)) json.String(*text);
+        if (const auto* number = std::get_if<long long>(&field.value)) json.Number(*number);
+        if (const auto* flag = std::get_if<bool>(&field.value)) json.Bool(*flag);
+    }
+    if (report.table) {
+        const Table& table = *report.table;
+        json.Key(table.key);
+        json.BeginArray();
+        for (const auto& row : table.rows) {
+            if (table.column_keys.size() == 1) {
+                json.String(row[0]);
+                continue;
+            }
+            json.BeginObject();
+            for (size_t i = 0; i < table.column_keys.size() && i < row.size(); ++i) {
+                json.Key(table.column_keys[i]);
+                json.String(row[i]);
+            }
+            json.EndObject();
+        }
+        json.EndArray();
+    }
+}
+
+}  // namespace wr745nctl

@@ -1,0 +1,32 @@
+// A Report as text for people, as CSV, or as members of a JSON object.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "json_writer.h"
+#include "report.h"
+
+namespace wr745nctl {
+
+inline constexpr const char* kHiddenText = "(hidden; --show-secrets shows it)";
+
+// A value as people read it ("on", "6", "Office").
+std::string ShownValue(const Field& field);
+// A value as CSV holds it ("true", "6", "Office"); hidden secrets are empty.
+std::string PlainValue(const Field& field);
+
+// Columns padded to their widest cell, two spaces apart, headings first.
+std::string AlignedTable(const std::vector<std::string>& headings,
+                         const std::vector<std::vector<std::string>>& rows);
+
+// One CSV record with its line end; cells are quoted when they need it.
+std::string CsvRecord(const std::vector<std::string>& cells);
+
+std::string TextReport(const Report& report);
+std::string CsvReport(const Report& report);
+// The fields (hidden secrets left out) and the table as members of the
+// object the writer is in.
+void AddJsonMembers(JsonWriter& json, const Report& report);
+
+}  // namespace wr745nctl

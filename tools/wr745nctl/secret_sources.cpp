@@ -1,0 +1,98 @@
+#include "secret_sources.h"
+
+#include <sys/stat.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "cli_options.h"
+
+namespace wr745nctl {
+
+namespace {
+
+// The terminal's settings while echo is off, so that Ctrl-C does not leave
+// the user's terminal without echo.
+termios g_saved_terminal;
+volatile std::sig_atomic_t g_echo_off = 0;
+
+void RestoreEchoAndDie(int signal_number) {
+    if (g_echo_off) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_terminal);
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void StripLineEnd(std::string* line) {
+    if (!line->empty() && line->back() == '\n') line->pop_back();
+    if (!line->empty() && line->back() == '\r') line->pop_back();
+}
+
+}  // namespace
+
+std::string ReadSecretFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw UsageError("cannot read the secret file " + path + ": check its path and rights");
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        std::fprintf(stderr, "wr745nctl: warning: %s may be read by other users (chmod 600 %s)\n",
+                     path.c_str(), path.c_str());
+    }
+    std::string line;
+    std::getline(file, line);
+    StripLineEnd(&line);
+    return line;
+}
+
+bool PromptHidden(const std::string& prompt, std::string* answer) {
+    if (!isatty(STDIN_FILENO)) return false;
+    termios terminal {};
+    if (tcgetattr(STDIN_FILENO, &terminal) != 0) return false;
+    g_saved_terminal = terminal;
+    auto previous_int = std::signal(SIGINT, RestoreEchoAndDie);
+    auto previous_term = std::signal(SIGTERM, RestoreEchoAndDie);
+    terminal.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    terminal.c_lflag |= ECHONL;
+    g_echo_off = 1;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminal);
+    std::fputs(prompt.c_str(), stderr);
+    std::fflush(stderr);
+    std::string line;
+    const bool got = static_cast<bool>(std::getline(std::cin, line));
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_terminal);
+    g_echo_off = 0;
+    std::signal(SIGINT, previous_int);
+    std::signal(SIGTERM, previous_term);
+    if (!got) return false;
+    StripLineEnd(&line);
+    *answer = line;
+    return true;
+}
+
+std::string ObtainSecret(const SecretSource& source) {
+    if (!source.file.empty()) return ReadSecretFile(source.file);
+    if (const char* value = std::getenv(source.variable); value != nullptr) return value;
+    std::string secret;
+    if (!isatty(STDIN_FILENO)) {
+        throw UsageError("no source for " + source.what + ": give " + source.file_option +
+                         " FILE or set " + source.variable +
+                         " (standard input is not a terminal, so the tool cannot ask)");
+    }
+    if (!PromptHidden(source.prompt, &secret)) {
+        throw UsageError("no answer at the prompt for " + source.what);
+    }
+    if (source.confirm) {
+        std::string again;
+        if (!PromptHidden("Once more: ", &again) || again != secret) {
+            throw UsageError("the two entries differ; nothing was changed");
+        }
+    }
+    return secret;
+}
+
+}  // namespace wr745nctl

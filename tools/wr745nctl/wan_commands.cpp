@@ -1,0 +1,110 @@
+// wan and its changes.
+#include "commands.h"
+#include "text_encoding.h"
+
+namespace wr745nctl {
+
+namespace {
+
+// The status page numbers the connection types dynamic 0, static 1, PPPoE 2.
+std::string ConnectionTypeName(int router_type) {
+    switch (router_type) {
+        case 0: return "dynamic";
+        case 1: return "static";
+        case 2: return "pppoe";
+        default: return "unknown (" + std::to_string(router_type) + ")";
+    }
+}
+
+// SetRouteDialMode numbers them static 0, dynamic 1, PPPoE 2.
+const char* RequestedTypeName(int mode) {
+    switch (mode) {
+        case 0: return "static";
+        case 1: return "dynamic";
+        default: return "pppoe";
+    }
+}
+
+CommandResult ReadWan(const CommandContext& c) {
+    const RouterLogin& l = c.login;
+    CommandResult result;
+    auto& fields = result.report.fields;
+
+    bool link_up = false;
+    if (c.module.GetRouteWanStatus(l.address, l.user, l.password, &link_up) != 0) {
+        return Failed(std::move(result), "reading the WAN link status");
+    }
+    fields.push_back({"link_up", "Link", link_up, link_up ? "up" : "down"});
+
+    int type = 0;
+    if (c.module.GetRouteDialMode(l.address, l.user, l.password, &type) != 0) {
+        return Failed(std::move(result), "reading the connection type");
+    }
+    fields.push_back({"type", "Connection type", ConnectionTypeName(type), {}});
+
+    struct AddressQuery {
+        GetRouteWanIp_fn read;
+        const char* key;
+        const char* label;
+        const char* step;
+    };
+    const AddressQuery queries[] = {
+        {c.module.GetRouteWanIp, "ip", "IP address", "reading the WAN IP address"},
+        {c.module.GetRouteWanMask, "mask", "Subnet mask", "reading the subnet mask"},
+        {c.module.GetRouteWanGateway, "gateway", "Gateway", "reading the gateway"},
+    };
+    for (const auto& query : queries) {
+        std::string value;
+        if (query.read(l.address, l.user, l.password, &value) != 0) {
+            return Failed(std::move(result), query.step);
+        }
+        fields.push_back({query.key, query.label, GbkToUtf8(value), {}});
+    }
+
+    std::string dns1, dns2;
+    if (c.module.GetRouteWanDNS(l.address, l.user, l.password, &dns1, &dns2) != 0) {
+        return Failed(std::move(result), "reading the DNS servers");
+    }
+    fields.push_back({"dns1", "DNS server 1", GbkToUtf8(dns1), {}});
+    fields.push_back({"dns2", "DNS server 2", GbkToUtf8(dns2), {}});
+
+    std::string account, password;
+    if (c.module.GetRouteAccount(l.address, l.user, l.password, &account, &password) != 0) {
+        return Failed(std::move(result), "reading the PPPoE account");
+    }
+    fields.push_back({"pppoe_account", "PPPoE account", GbkToUtf8(account), {}});
+    if (c.show_secrets) {
+        fields.push_back({"pppoe_password", "PPPoE password", GbkToUtf8(password), {}});
+    } else {
+        fields.push_back({"pppoe_password", "PPPoE password", HiddenSecret{}, {}});
+    }
+    return Done(std::move(result));
+}
+
+}  // namespace
+
+CommandResult RunWanCommand(const Invocation& invocation, const CommandContext& c) {
+    const RouterLogin& l = c.login;
+    switch (invocation.command->id) {
+        case CommandId::Wan:
+            return ReadWan(c);
+        case CommandId::WanType:
+            if (c.module.SetRouteDialMode(l.address, l.user, l.password, invocation.number) != 0) {
+                return Failed({}, std::string("switching the connection type to ") +
+                                      RequestedTypeName(invocation.number));
+            }
+            return Done({}, std::string("connection type set to ") +
+                                RequestedTypeName(invocation.number) + "; the router reboots");
+        case CommandId::WanAccount:
+            if (c.module.SetRouteAccount(l.address, l.user, l.password, invocation.text.c_str(),
+                                         c.new_secret.c_str()) != 0) {
+                return Failed({}, "setting the PPPoE account");
+            }
+            return Done({}, "PPPoE account set to " + invocation.shown_text +
+                                " (connection type PPPoE); the router reboots");
+        default:
+            return Failed({}, "running an unknown WAN command");
+    }
+}
+
+}  // namespace wr745nctl
