@@ -44,7 +44,8 @@ std::string_view ClientListBody(std::string_view page, size_t list_at) {
         ++p;
     }
     if (last_entry_end < 0) return {};
-    const long long body_at = static_cast<long long>(list_at + kListMarker.size() + 1);
+    const long long body_at =
+        static_cast<long long>(list_at) + static_cast<long long>(kListMarker.size()) + 1;
     return ClampedSubstr(page, body_at, last_entry_end - body_at + 1);
 }
 

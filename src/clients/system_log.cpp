@@ -24,7 +24,8 @@ std::optional<std::string_view> CutLogText(std::string_view page) {
         const size_t found = page.substr(0, end_at).rfind(';');
         if (found != std::string_view::npos && found >= log_at) semicolon = static_cast<long long>(found);
     }
-    const long long text_at = static_cast<long long>(log_at + kLogMarker.size() + 1);
+    const long long text_at =
+        static_cast<long long>(log_at) + static_cast<long long>(kLogMarker.size()) + 1;
     return ClampedSubstr(page, text_at, semicolon - kTrailBeforeSemicolon - text_at);
 }
 

@@ -39,6 +39,7 @@ size_t SkipLength(std::string_view rest, const char* from) {
 
 std::string ConvertCharset(std::string_view text, const char* from, const char* to) {
     iconv_t cd = iconv_open(to, from);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's documented failure value
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
 
     std::string out;

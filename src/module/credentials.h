@@ -14,9 +14,11 @@ struct Credentials {
     // Each text counts up to its first NUL, as a C string would.
     static Credentials FromCaller(const std::string& address, const std::string& user,
                                   const std::string& password) {
-        return {std::string(address.c_str()), std::string(user.c_str()),
-                std::string(password.c_str())};
+        return {UpToNul(address), UpToNul(user), UpToNul(password)};
     }
+
+private:
+    static std::string UpToNul(const std::string& text) { return text.substr(0, text.find('\0')); }
 };
 
 // A text argument from the caller; a null pointer counts as empty text.

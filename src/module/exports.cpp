@@ -34,6 +34,10 @@ int Run(const std::string& address, const std::string& user, const std::string& 
 
 }  // namespace
 
+// The host interface passes every text by value; the exports keep that
+// signature exactly.
+// NOLINTBEGIN(performance-unnecessary-value-param)
+
 WR745N_EXPORT int IsDevice(std::string address, std::string user, std::string password,
                            bool* isThisModel) {
     return Run(address, user, password,
@@ -196,3 +200,5 @@ WR745N_EXPORT int GetLog(std::string address, std::string user, std::string pass
     return Run(address, user, password,
                [&](const Credentials& c) { return wr745n::clients::GetLog(c, log); });
 }
+
+// NOLINTEND(performance-unnecessary-value-param)

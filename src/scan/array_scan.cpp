@@ -44,7 +44,9 @@ bool ScanArrayFields(std::string_view text, std::string_view marker,
     for (size_t i = 0; i < fields.size() && i < raw.size(); ++i) {
         const FieldRequest& field = fields[i];
         const auto at = [&](int comma) -> long long {
-            return comma >= 0 && comma <= kMaxComma ? static_cast<long long>(position[static_cast<size_t>(comma)]) : 0;
+            const auto index = static_cast<size_t>(comma);
+            return comma >= 0 && index < position.size() ? static_cast<long long>(position[index])
+                                                         : 0;
         };
         const long long start = at(field.start_comma) + field.lead;
         const long long count = at(field.end_comma) - at(field.start_comma) - field.trail;

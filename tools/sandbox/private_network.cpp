@@ -46,7 +46,7 @@ bool BringUpLoopback(std::string* error) {
 
 bool EnterPrivateNetwork(std::string* error) {
     const char* marker = std::getenv(kMarker);
-    if (marker != nullptr && std::atoi(marker) == static_cast<int>(getpid())) return true;
+    if (marker != nullptr && std::strtol(marker, nullptr, 10) == getpid()) return true;
 
     const uid_t uid = getuid();
     const gid_t gid = getgid();

@@ -38,7 +38,8 @@ RouterOutcome RunGuarded(const FleetRunner::Task& task, size_t index) {
     }
 }
 
-void Work(std::shared_ptr<Shared> shared) {
+// A detached worker holds its own share of the state for as long as it runs.
+void Work(std::shared_ptr<Shared> shared) {  // NOLINT(performance-unnecessary-value-param)
     std::unique_lock lock(shared->mutex);
     while (shared->next < shared->slots.size()) {
         const size_t index = shared->next++;

@@ -13,6 +13,7 @@ namespace {
 bool Convert(const char* from, const char* to, std::string_view input, const char* replacement,
              std::string* output) {
     iconv_t converter = iconv_open(to, from);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's documented failure value
     if (converter == reinterpret_cast<iconv_t>(-1)) return false;
     output->clear();
     char* in = const_cast<char*>(input.data());
