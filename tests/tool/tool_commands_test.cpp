@@ -1,0 +1,266 @@
+// The tool's commands against one emulated router: what they show, what
+// they change, their JSON documents and their exit statuses.
+#include <gmock/gmock.h>
+
+#include <functional>
+
+#include "tool_test.h"
+
+namespace wr745n::tool_testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// The module reads pages with their spaces removed.
+std::string NoSpaces(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+TEST_F(ToolTest, ReadingCommandsShowTheRoutersValues) {
+    const auto state = router->State();
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {{"detect"}, {"127.0.0.1 is a TL-WR745N"}},
+        {{"info"}, {"TL-WR745N", NoSpaces(state.firmware), NoSpaces(state.hardware)}},
+        {{"info", "hardware"}, {NoSpaces(state.hardware)}},
+        {{"wifi"}, {"Wireless network  on", "Network name      Office", "Channel           6",
+                    "Security          psk3"}},
+        {{"wan"}, {"Link             up", "dynamic", "100.64.10.2", "255.255.255.0", "100.64.10.1",
+                   "100.64.0.53", "100.64.0.54", "user@isp"}},
+        {{"log"}, {"Systemstarted\nDHCPleasegranted\n"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {kAddress};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        const ToolRun run = Tool(args);
+        SCOPED_TRACE(c.words[0]);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        for (const auto& text : c.shown) EXPECT_THAT(run.out, HasSubstr(text));
+    }
+}
+
+TEST_F(ToolTest, HostsTableLinesUpWideCharacters) {
+    const ToolRun run = Tool({kAddress, "hosts"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The GBK name arrives in UTF-8 and takes two columns per character.
+    EXPECT_EQ(run.out,
+              "IP address     MAC address        Name    Connection\n"
+              "192.168.1.100  00-1A-2B-3C-4D-5E  laptop  wireless\n"
+              "192.168.1.101  00-1A-2B-3C-4D-5F  " + kOfficeUtf8 + "  unknown\n");
+}
+
+TEST_F(ToolTest, JsonDocumentsCarryTypedValuesInUtf8) {
+    router->Mutate([](emulator::RouterState& s) { s.ssid = "Lab\\" + kOfficeGbk + "\xFF"; });
+    const Json wifi = ToolJson({kAddress, "wifi"});
+    EXPECT_EQ(wifi["address"].text, kAddress);
+    EXPECT_EQ(wifi["command"].text, "wifi");
+    EXPECT_TRUE(wifi["ok"].flag);
+    EXPECT_EQ(wifi["enabled"].kind, Json::Kind::Bool);
+    EXPECT_TRUE(wifi["enabled"].flag);
+    // A backslash survives escaping; a byte that is no GBK becomes U+FFFD.
+    EXPECT_EQ(wifi["name"].text, "Lab\\" + kOfficeUtf8 + "\xEF\xBF\xBD");
+    EXPECT_EQ(wifi["channel"].kind, Json::Kind::Number);
+    EXPECT_EQ(wifi["channel"].number, 6);
+    EXPECT_EQ(wifi["security"].text, "psk3");
+    EXPECT_FALSE(wifi.Has("key"));
+
+    const Json wan = ToolJson({kAddress, "wan"});
+    EXPECT_TRUE(wan["link_up"].flag);
+    EXPECT_EQ(wan["type"].text, "dynamic");
+    EXPECT_EQ(wan["ip"].text, "100.64.10.2");
+    EXPECT_EQ(wan["dns1"].text, "100.64.0.53");
+    EXPECT_EQ(wan["dns2"].text, "100.64.0.54");
+    EXPECT_EQ(wan["pppoe_account"].text, "user@isp");
+    EXPECT_FALSE(wan.Has("pppoe_password"));
+
+    const Json hosts = ToolJson({kAddress, "hosts"});
+    ASSERT_EQ(hosts["hosts"].items.size(), 2u);
+    EXPECT_EQ(hosts["hosts"].items[0]["ip"].text, "192.168.1.100");
+    EXPECT_EQ(hosts["hosts"].items[0]["mac"].text, "00-1A-2B-3C-4D-5E");
+    EXPECT_EQ(hosts["hosts"].items[0]["connection"].text, "wireless");
+    EXPECT_EQ(hosts["hosts"].items[1]["name"].text, kOfficeUtf8);
+    EXPECT_EQ(hosts["hosts"].items[1]["connection"].text, "unknown");
+
+    const Json log = ToolJson({kAddress, "log"});
+    ASSERT_EQ(log["entries"].items.size(), 2u);
+    EXPECT_EQ(log["entries"].items[0].text, "Systemstarted");
+    EXPECT_EQ(log["entries"].items[1].text, "DHCPleasegranted");
+
+    const Json detect = ToolJson({kAddress, "detect"});
+    EXPECT_TRUE(detect["is_wr745n"].flag);
+}
+
+TEST_F(ToolTest, ChangesReachTheRouter) {
+    using State = emulator::RouterState;
+    const std::string key_file = WriteFile("key", "new-passphrase-1\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> environment;
+        std::function<void(const State&, const emulator::Emulator&)> check;
+    };
+    const Case cases[] = {
+        {{kAddress, "wifi", "off"}, {}, [](const State& s, auto&) { EXPECT_FALSE(s.wifi_enabled); }},
+        {{kAddress, "wifi", "name", kOfficeUtf8}, {}, [](const State& s, auto&) { EXPECT_EQ(s.ssid, kOfficeGbk); }},
+        {{kAddress, "wifi", "channel", "11"}, {}, [](const State& s, auto&) { EXPECT_EQ(s.channel, 11); }},
+        {{"--secret-file", key_file, kAddress, "wifi", "security", "psk2"}, {},
+         [](const State& s, auto&) {
+             EXPECT_EQ(s.encryption_mode, 3);
+             EXPECT_EQ(s.passphrase, "new-passphrase-1");
+         }},
+        {{kAddress, "wifi", "security", "none"}, {}, [](const State& s, auto&) { EXPECT_EQ(s.encryption_mode, 0); }},
+        {{kAddress, "wifi", "key"}, {"WR745N_SECRET=from-the-environment"},
+         [](const State& s, auto&) {
+             EXPECT_EQ(s.encryption_mode, 4);
+             EXPECT_EQ(s.passphrase, "from-the-environment");
+         }},
+        {{kAddress, "wan", "type", "static"}, {}, [](const State& s, auto&) { EXPECT_EQ(s.wan_type, 1); }},
+        {{kAddress, "wan", "type", "pppoe"}, {}, [](const State& s, auto&) { EXPECT_EQ(s.wan_type, 2); }},
+        {{"--secret-file", key_file, kAddress, "wan", "account", "alice@isp"}, {},
+         [](const State& s, auto&) {
+             EXPECT_EQ(s.wan_type, 2);
+             EXPECT_EQ(s.pppoe_account, "alice@isp");
+             EXPECT_EQ(s.pppoe_password, "new-passphrase-1");
+         }},
+        {{"--yes", kAddress, "reboot"}, {}, [](const State&, auto& r) { EXPECT_EQ(r.RebootCount(), 1); }},
+        {{"--yes", kAddress, "factory-reset"}, {}, [](const State&, auto& r) { EXPECT_EQ(r.FactoryResetCount(), 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        StartRouters(OneRouter());
+        const ToolRun run = Tool(c.args, c.environment);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out, "");
+        c.check(router->State(), *router);
+        EXPECT_THAT(router->MalformedRequests(), ::testing::IsEmpty());
+    }
+}
+
+TEST_F(ToolTest, FailuresSayWhatWentWrongInOneLine) {
+    const std::string wrong_password = WriteFile("wrong", "not-the-password\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<void(emulator::Emulator&)> prepare;
+        const char* kind;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"nothing listens", {"127.0.0.9", "info"}, nullptr, "unreachable", "unreachable"},
+        {"wrong password", {"--password-file", wrong_password, kAddress, "info"}, nullptr,
+         "credentials-refused", "refused the user name or password"},
+        {"another model", {kAddress, "detect"},
+         [](emulator::Emulator& r) { r.Mutate([](auto& s) { s.model = "TL-WR841N"; }); },
+         "other-model", "not a TL-WR745N"},
+        {"status page refused", {kAddress, "info", "firmware"},
+         [](emulator::Emulator& r) { r.SetFault("/userRpm/StatusRpm.htm", {emulator::Fault::Kind::Status, 500}); },
+         "failed", "reading the firmware version failed"},
+        {"wireless off", {kAddress, "wifi", "name", "Other"},
+         [](emulator::Emulator& r) { r.Mutate([](auto& s) { s.wifi_enabled = false; }); },
+         "failed", "switch it on first"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRouters(OneRouter());
+        if (c.prepare) c.prepare(*router);
+        ToolRun run;
+        const Json document = ToolJson(c.args, &run);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_FALSE(document["ok"].flag);
+        EXPECT_EQ(document["error"]["kind"].text, c.kind);
+        EXPECT_THAT(document["error"]["message"].text, HasSubstr(c.says));
+        // The tool's own line: exactly one, naming the problem.
+        const auto first = run.err.find("wr745nctl: ");
+        ASSERT_NE(first, std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("wr745nctl: ", first + 1), std::string::npos) << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+    }
+}
+
+TEST_F(ToolTest, ModuleMessagesReachStandardErrorAsUtf8) {
+    router->Mutate([](auto& s) { s.wifi_enabled = false; });
+    const ToolRun run = Tool({kAddress, "wifi", "channel", "3"});
+    EXPECT_EQ(run.status, 1);
+    // The module's refusal: "wireless is not enabled!" in Chinese.
+    EXPECT_THAT(run.err, HasSubstr("\xE6\x97\xA0\xE7\xBA\xBF\xE6\x9C\xAA\xE5\x90\xAF\xE7\x94\xA8\xEF\xBC\x81\n"));
+}
+
+TEST_F(ToolTest, UsageErrorsExitTwoWithoutTouchingTheRouter) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{kAddress}, "no command"},
+        {{kAddress, "frobnicate"}, "unknown command"},
+        {{kAddress, "wifi", "channel", "14"}, "1 to 13"},
+        {{kAddress, "wifi", "channel", "six"}, "not a whole number"},
+        {{kAddress, "wifi", "name"}, "missing argument"},
+        {{kAddress, "wifi", "on", "now"}, "unexpected argument"},
+        {{kAddress, "wifi", "security", "psk9"}, "none, wep, psk1, psk2 or psk3"},
+        {{kAddress, "wan", "type", "cable"}, "static, dynamic or pppoe"},
+        {{"127.0.0.1:8080", "info"}, "not a router address"},
+        {{"--password", "x", kAddress, "info"}, "--password-file"},
+        {{"--jobs", "4", kAddress, "info"}, "fleet mode"},
+        {{kAddress, "reboot"}, "--yes"},
+        {{kAddress, "factory-reset"}, "--yes"},
+        {{kAddress, "wifi", "key"}, "WR745N_SECRET"},
+        {{"--bogus", kAddress, "info"}, "unknown option"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+        EXPECT_THAT(run.err, HasSubstr("--help"));
+        EXPECT_EQ(run.out, "");
+    }
+    // No password from anywhere, and no terminal to ask on.
+    const ToolRun run = RunTool({{kAddress, "info"}, {}, {}, {}});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_THAT(run.err, HasSubstr("WR745N_PASSWORD"));
+    EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
+}
+
+TEST_F(ToolTest, ModuleThatCannotBeLoadedExitsThree) {
+    for (const std::string& module : {directory + "/missing.so", password_file}) {
+        const ToolRun run = Tool({"--module", module, kAddress, "info"});
+        EXPECT_EQ(run.status, 3);
+        EXPECT_THAT(run.err, HasSubstr("cannot load the module " + module));
+    }
+}
+
+TEST_F(ToolTest, HelpForTheToolAndEachCommand) {
+    const ToolRun tool = Tool({"--help"});
+    EXPECT_EQ(tool.status, 0);
+    for (const char* usage : {"detect", "info", "wifi on|off", "wifi name NAME", "wifi channel N",
+                              "wifi security MODE", "wifi key", "wan type static|dynamic|pppoe",
+                              "wan account NAME", "hosts", "log", "reboot", "factory-reset",
+                              "fleet --inventory FILE", "WR745N_PASSWORD", "Examples:"}) {
+        if (std::string(usage) == "wifi on|off") {
+            EXPECT_THAT(tool.out, HasSubstr("wifi on"));
+            EXPECT_THAT(tool.out, HasSubstr("wifi off"));
+            continue;
+        }
+        EXPECT_THAT(tool.out, HasSubstr(usage));
+    }
+    for (const auto& args : std::vector<std::vector<std::string>>{{"wifi", "name", "--help"},
+                                                                   {kAddress, "wifi", "name", "--help"}}) {
+        const ToolRun command = Tool(args);
+        EXPECT_EQ(command.status, 0);
+        EXPECT_THAT(command.out, HasSubstr("Usage: wr745nctl [OPTIONS] ADDRESS wifi name NAME"));
+        EXPECT_THAT(command.out, HasSubstr("Example:"));
+        EXPECT_THAT(command.out, Not(HasSubstr("Commands:")));
+    }
+    const ToolRun fleet = Tool({"fleet", "--help"});
+    EXPECT_THAT(fleet.out, HasSubstr("--jobs N"));
+    EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace wr745n::tool_testing

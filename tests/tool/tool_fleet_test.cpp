@@ -1,0 +1,182 @@
+// Fleet mode across many emulated routers, some of which fail or hang.
+#include <gmock/gmock.h>
+
+#include "tool_test.h"
+
+namespace wr745n::tool_testing {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string FleetAddress(int n) { return "127.0.1." + std::to_string(n); }
+
+std::string NoSpaces(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+class FleetTest : public ToolTest {
+protected:
+    // `count` routers on 127.0.1.1 onward, each with its own firmware version.
+    void StartFleet(int count, std::chrono::milliseconds latency = std::chrono::milliseconds(0)) {
+        emulator::EmulatorOptions options;
+        options.password = kAdminPassword;
+        options.latency = latency;
+        options.routers.clear();
+        for (int n = 1; n <= count; ++n) {
+            emulator::RouterOptions one;
+            one.address = FleetAddress(n);
+            one.state.firmware = "3.13.2 Build 130415 Rel." + std::to_string(50000 + n) + "n";
+            options.routers.push_back(one);
+        }
+        StartRouters(std::move(options));
+    }
+
+    // Inventory lines for routers 1..count; odd ones name the password file,
+    // even ones use the shared password.
+    std::string Inventory(int count, const std::vector<std::string>& extra_lines = {}) {
+        std::string text = "address,user,password_file\n";
+        for (int n = 1; n <= count; ++n) {
+            text += FleetAddress(n) + (n % 2 == 1 ? ",admin,password\n" : ",,\n");
+        }
+        for (const auto& line : extra_lines) text += line + "\n";
+        return WriteFile("inventory.csv", text);
+    }
+
+    ToolRun Fleet(const std::string& inventory, std::vector<std::string> args) {
+        std::vector<std::string> all = {"fleet", "--inventory", inventory};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunTool({all, {"WR745N_PASSWORD=" + kAdminPassword}, {}, {}});
+    }
+};
+
+TEST_F(FleetTest, EveryRouterGetsItsRowInOrderWhateverTheOthersDo) {
+    StartFleet(40);
+    router->SetFault("/", {emulator::Fault::Kind::Stall, 0, std::chrono::seconds(60)}, FleetAddress(3));
+    router->SetFault("/userRpm/StatusRpm.htm", {emulator::Fault::Kind::Status, 500}, FleetAddress(7));
+    router->Mutate([](auto& s) { s.model = "TL-WR841N"; }, FleetAddress(11));
+    WriteFile("wrong", "not-the-password\n");
+    std::string text = "address,user,password_file\n";
+    for (int n = 1; n <= 40; ++n) text += FleetAddress(n) + (n == 15 ? ",admin,wrong\n" : ",,\n");
+    text += "127.0.2.200\n";  // nothing listens there
+    const std::string inventory = WriteFile("inventory.csv", text);
+
+    const ToolRun run = Fleet(inventory, {"--json", "--jobs", "8", "--timeout", "3", "info"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    // The hanging router was given up after 3 s; it held up nobody.
+    EXPECT_LT(run.seconds, 20);
+
+    std::vector<Json> lines;
+    std::string error;
+    ASSERT_TRUE(ParseJsonLines(run.out, &lines, &error)) << error << run.out;
+    ASSERT_EQ(lines.size(), 42u) << run.out;
+    const std::map<int, std::string> failures = {
+        {3, "timed-out"}, {7, "failed"}, {11, "other-model"}, {15, "credentials-refused"}, {41, "unreachable"}};
+    for (int n = 1; n <= 41; ++n) {
+        const Json& line = lines[static_cast<size_t>(n - 1)];
+        SCOPED_TRACE(n);
+        EXPECT_EQ(line["address"].text, n == 41 ? "127.0.2.200" : FleetAddress(n));
+        EXPECT_EQ(line["command"].text, "info");
+        const auto failure = failures.find(n);
+        if (failure == failures.end()) {
+            EXPECT_EQ(line["outcome"].text, "ok");
+            EXPECT_TRUE(line["ok"].flag);
+            EXPECT_EQ(line["firmware"].text, NoSpaces(router->State(FleetAddress(n)).firmware));
+        } else {
+            EXPECT_EQ(line["outcome"].text, failure->second);
+            EXPECT_FALSE(line["ok"].flag);
+            EXPECT_EQ(line["error"]["kind"].text, failure->second);
+            EXPECT_NE(line["error"]["message"].text, "");
+        }
+    }
+    const Json& summary = lines.back()["summary"];
+    EXPECT_EQ(summary["routers"].number, 41);
+    EXPECT_EQ(summary["ok"].number, 36);
+    EXPECT_EQ(summary["failed"].number, 5);
+    for (const auto& [n, kind] : failures) EXPECT_EQ(summary["outcomes"][kind].number, 1) << kind;
+    EXPECT_EQ(summary["outcomes"]["ok"].number, 36);
+}
+
+TEST_F(FleetTest, TableAndCsvListRoutersInOrderWithASummary) {
+    StartFleet(10);
+    const std::string inventory = Inventory(10, {"127.0.2.200"});
+
+    const ToolRun table = Fleet(inventory, {"info", "firmware"});
+    EXPECT_EQ(table.status, 1);
+    std::vector<std::string> rows;
+    for (size_t start = 0, end; (end = table.out.find('\n', start)) != std::string::npos; start = end + 1) {
+        rows.push_back(table.out.substr(start, end - start));
+    }
+    ASSERT_GE(rows.size(), 14u) << table.out;
+    EXPECT_THAT(rows[0], ::testing::MatchesRegex("Address +Result +Firmware +Detail"));
+    for (int n = 1; n <= 10; ++n) {
+        EXPECT_THAT(rows[static_cast<size_t>(n)], ::testing::StartsWith(FleetAddress(n) + " "));
+        EXPECT_THAT(rows[static_cast<size_t>(n)], HasSubstr(NoSpaces(router->State(FleetAddress(n)).firmware)));
+    }
+    EXPECT_THAT(rows[11], ::testing::StartsWith("127.0.2.200  unreachable"));
+    EXPECT_THAT(rows[13], ::testing::StartsWith("11 routers: 10 ok, 1 failed (1 unreachable) in "));
+    EXPECT_EQ(rows[14], "Firmware: 10 versions");
+
+    const ToolRun csv = Fleet(inventory, {"--csv", "info", "firmware"});
+    EXPECT_THAT(csv.out, ::testing::StartsWith("address,outcome,firmware,message\r\n" + FleetAddress(1) + ",ok," +
+                                               NoSpaces(router->State(FleetAddress(1)).firmware) + ",\r\n"));
+    EXPECT_THAT(csv.out, HasSubstr("\r\n127.0.2.200,unreachable,,127.0.2.200 is unreachable"));
+    EXPECT_THAT(csv.err, HasSubstr("11 routers: 10 ok, 1 failed"));
+}
+
+TEST_F(FleetTest, ChangesNeedYesAndThenReachEveryRouter) {
+    StartFleet(12);
+    const std::string inventory = Inventory(12);
+    const ToolRun refused = Fleet(inventory, {"reboot"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_THAT(refused.err, HasSubstr("--yes"));
+    EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
+
+    const ToolRun done = Fleet(inventory, {"--yes", "wifi", "channel", "3"});
+    EXPECT_EQ(done.status, 0) << done.err;
+    for (int n = 1; n <= 12; ++n) {
+        EXPECT_EQ(router->State(FleetAddress(n)).channel, 3) << n;
+        EXPECT_EQ(router->RebootCount(FleetAddress(n)), 1) << n;
+    }
+}
+
+TEST_F(FleetTest, RoutersAreHandledInParallelWithAProgressBar) {
+    // One request per router, each answered after 300 ms: 32 routers take
+    // about 10 s one by one and well under half of that 32 at a time.
+    StartFleet(32, std::chrono::milliseconds(300));
+    const std::string inventory = Inventory(32);
+    const ToolRun run = Fleet(inventory, {"--jobs", "32", "--progress", "info", "firmware"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_LT(run.seconds, 4.8);
+    EXPECT_THAT(run.err, HasSubstr("[##############################] 32/32 routers, 0 failed"));
+    EXPECT_THAT(run.out, HasSubstr("32 routers: 32 ok, 0 failed"));
+
+    // Not a terminal and not asked for: no bar.
+    EXPECT_EQ(Fleet(inventory, {"--jobs", "32", "info", "firmware"}).err, "");
+}
+
+TEST_F(FleetTest, InventoryMistakesNameTheLine) {
+    struct Case {
+        std::string text;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"127.0.1.1\n127.0.1.2:8080\n", "line 2: \"127.0.1.2:8080\" is not a router address"},
+        {"127.0.1.1,\"admin\n", "line 1: a quote is not closed"},
+        {"127.0.1.1,admin,password,extra\n", "line 1: more than three fields"},
+        {"127.0.1.1,admin,no-such-file\n", "cannot read the secret file"},
+        {"# only a comment\n\n", "names no router"},
+    };
+    StartFleet(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const ToolRun run = Fleet(WriteFile("inventory.csv", c.text), {"info"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+    }
+    EXPECT_EQ(Fleet(directory + "/missing.csv", {"info"}).status, 2);
+    EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
+}
+
+}  // namespace
+}  // namespace wr745n::tool_testing

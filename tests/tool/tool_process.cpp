@@ -1,0 +1,154 @@
+#include "tool_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace wr745n::tool_testing {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Argv {
+    std::vector<std::string> storage;
+    std::vector<char*> pointers;
+    explicit Argv(std::vector<std::string> words) : storage(std::move(words)) {
+        for (auto& word : storage) pointers.push_back(word.data());
+        pointers.push_back(nullptr);
+    }
+};
+
+std::vector<std::string> ProgramAndArgs(const std::vector<std::string>& args) {
+    std::vector<std::string> words = {WR745NCTL_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
+}
+
+std::vector<std::string> Environment(const std::vector<std::string>& extra) {
+    std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    return environment;
+}
+
+int ExitStatus(int wait_status) {
+    if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+    return -1;
+}
+
+void MakePipe(int fds[2]) {
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error(std::strerror(errno));
+}
+
+}  // namespace
+
+ToolRun RunTool(const ToolCall& call) {
+    int in[2], out[2], err[2];
+    MakePipe(in);
+    MakePipe(out);
+    MakePipe(err);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    Argv argv(ProgramAndArgs(call.args));
+    Argv envp(Environment(call.environment));
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv.pointers[0], &actions, nullptr, argv.pointers.data(),
+                                    envp.pointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (spawned != 0) throw std::runtime_error(std::string("posix_spawn: ") + std::strerror(spawned));
+
+    // The input is small; a child that does not read it gets EPIPE, not us.
+    signal(SIGPIPE, SIG_IGN);
+    if (!call.input.empty()) {
+        const ssize_t written = write(in[1], call.input.data(), call.input.size());
+        (void)written;
+    }
+    close(in[1]);
+    if (call.while_running) call.while_running(pid);
+
+    ToolRun run;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* sinks[2] = {&run.out, &run.err};
+    int open_fds = 2;
+    while (open_fds > 0) {
+        if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+            char buffer[4096];
+            const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got > 0) {
+                sinks[i]->append(buffer, static_cast<size_t>(got));
+            } else {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_fds;
+            }
+        }
+    }
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    run.status = ExitStatus(wait_status);
+    run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return run;
+}
+
+TerminalRun RunToolOnTerminal(const std::vector<std::string>& args,
+                              const std::vector<std::string>& environment,
+                              const std::vector<std::pair<std::string, std::string>>& dialogue,
+                              std::chrono::seconds limit) {
+    Argv argv(ProgramAndArgs(args));
+    Argv envp(Environment(environment));
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (pid < 0) throw std::runtime_error(std::string("forkpty: ") + std::strerror(errno));
+    if (pid == 0) {
+        execve(argv.pointers[0], argv.pointers.data(), envp.pointers.data());
+        _exit(127);
+    }
+    TerminalRun run;
+    size_t next_prompt = 0;
+    size_t searched_from = 0;
+    const auto deadline = Clock::now() + limit;
+    while (Clock::now() < deadline) {
+        pollfd fd = {terminal, POLLIN, 0};
+        if (poll(&fd, 1, 100) <= 0) continue;
+        char buffer[4096];
+        const ssize_t got = read(terminal, buffer, sizeof buffer);
+        if (got <= 0) break;  // EIO once the child has closed the terminal
+        run.transcript.append(buffer, static_cast<size_t>(got));
+        if (next_prompt < dialogue.size()) {
+            const auto found = run.transcript.find(dialogue[next_prompt].first, searched_from);
+            if (found != std::string::npos) {
+                searched_from = found + dialogue[next_prompt].first.size();
+                const std::string reply = dialogue[next_prompt].second + "\n";
+                const ssize_t written = write(terminal, reply.data(), reply.size());
+                (void)written;
+                ++next_prompt;
+            }
+        }
+    }
+    if (Clock::now() >= deadline) kill(pid, SIGKILL);
+    int wait_status = 0;
+    waitpid(pid, &wait_status, 0);
+    close(terminal);
+    run.status = ExitStatus(wait_status);
+    return run;
+}
+
+}  // namespace wr745n::tool_testing

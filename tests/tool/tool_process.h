@@ -1,0 +1,46 @@
+// Runs the built wr745nctl as a child process, the way a user or a script
+// does: its own argument list and environment, standard input from a pipe or
+// a terminal, and its output and exit status collected.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace wr745n::tool_testing {
+
+struct ToolRun {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+    double seconds = 0;
+};
+
+struct ToolCall {
+    std::vector<std::string> args;         // after the program name
+    std::vector<std::string> environment;  // NAME=value, on top of PATH only
+    std::string input;                     // standard input (a pipe), then end of file
+    // Called once while the child runs, e.g. to look at /proc/<pid>/cmdline.
+    std::function<void(pid_t)> while_running;
+};
+
+ToolRun RunTool(const ToolCall& call);
+
+// On a pseudo-terminal: whenever the transcript shows the next prompt, the
+// reply is typed. The transcript holds everything the terminal showed,
+// standard output and standard error alike.
+struct TerminalRun {
+    int status = -1;
+    std::string transcript;
+};
+
+TerminalRun RunToolOnTerminal(const std::vector<std::string>& args,
+                              const std::vector<std::string>& environment,
+                              const std::vector<std::pair<std::string, std::string>>& dialogue,
+                              std::chrono::seconds limit = std::chrono::seconds(30));
+
+}  // namespace wr745n::tool_testing

@@ -1,0 +1,110 @@
+// Secrets: never on the argument list, never in the output unless asked
+// for, typed without echo; and the questions asked before a reboot or reset.
+#include <gmock/gmock.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "tool_test.h"
+
+namespace wr745n::tool_testing {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string CommandLineOf(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(ToolTest, SecretsReadFromTheRouterAreShownOnlyWhenAsked) {
+    const auto state = router->State();
+    for (const char* format : {"--json", "--csv", "--yes"}) {  // --yes: plain text
+        for (const char* command : {"wifi", "wan"}) {
+            SCOPED_TRACE(std::string(format) + " " + command);
+            const ToolRun run = Tool({format, kAddress, command});
+            EXPECT_EQ(run.status, 0) << run.err;
+            for (const auto& secret : {state.passphrase, state.pppoe_password, kAdminPassword}) {
+                EXPECT_THAT(run.out + run.err, Not(HasSubstr(secret)));
+            }
+        }
+    }
+    EXPECT_THAT(Tool({"--show-secrets", kAddress, "wifi"}).out, HasSubstr(state.passphrase));
+    EXPECT_THAT(Tool({"--show-secrets", "--csv", kAddress, "wan"}).out, HasSubstr(state.pppoe_password));
+    EXPECT_EQ(ToolJson({"--show-secrets", kAddress, "wifi"})["key"].text, state.passphrase);
+}
+
+TEST_F(ToolTest, NoSecretStandsOnTheArgumentList) {
+    // Slow answers keep the tool running while its argument list is read.
+    auto options = OneRouter();
+    options.latency = std::chrono::milliseconds(150);
+    StartRouters(std::move(options));
+    const std::string new_key = "brand-new-key-42";
+    const std::string key_file = WriteFile("key", new_key + "\n");
+    std::string seen;
+    const ToolRun run = RunTool({{"--password-file", password_file, "--secret-file", key_file, kAddress, "wifi", "key"},
+                                 {},
+                                 {},
+                                 [&](pid_t pid) { seen = CommandLineOf(pid); }});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(seen, HasSubstr("wifi"));  // it was the tool's list
+    EXPECT_THAT(seen, Not(HasSubstr(kAdminPassword)));
+    EXPECT_THAT(seen, Not(HasSubstr(new_key)));
+    EXPECT_EQ(router->State().passphrase, new_key);
+    EXPECT_THAT(run.out + run.err, Not(HasSubstr(new_key)));
+}
+
+TEST_F(ToolTest, PasswordTypedAtThePromptIsNotEchoed) {
+    const TerminalRun run =
+        RunToolOnTerminal({kAddress, "info", "firmware"}, {}, {{"Password for admin@127.0.0.1: ", kAdminPassword}});
+    EXPECT_EQ(run.status, 0) << run.transcript;
+    EXPECT_THAT(run.transcript, HasSubstr("Firmware"));
+    EXPECT_THAT(run.transcript, Not(HasSubstr(kAdminPassword)));
+}
+
+TEST_F(ToolTest, NewKeyTypedAtThePromptIsAskedTwice) {
+    struct Case {
+        std::string again;
+        int status;
+        std::string passphrase_after;
+    };
+    const std::string original = router->State().passphrase;
+    for (const Case& c : {Case{"typed-key-0001", 0, "typed-key-0001"}, Case{"typed-key-0002", 2, original}}) {
+        StartRouters(OneRouter());
+        const TerminalRun run = RunToolOnTerminal(
+            {"--password-file", password_file, kAddress, "wifi", "key"}, {},
+            {{"New wireless key: ", "typed-key-0001"}, {"Once more: ", c.again}});
+        EXPECT_EQ(run.status, c.status) << run.transcript;
+        EXPECT_EQ(router->State().passphrase, c.passphrase_after);
+        EXPECT_THAT(run.transcript, Not(HasSubstr("typed-key-000")));
+    }
+}
+
+TEST_F(ToolTest, RebootAndFactoryResetAskOnTheTerminal) {
+    struct Case {
+        const char* command;
+        const char* answer;
+        int status;
+        int reboots;
+        int resets;
+    };
+    const Case cases[] = {
+        {"reboot", "n", 1, 0, 0},
+        {"reboot", "y", 0, 1, 0},
+        {"factory-reset", "y", 1, 0, 0},  // a reset needs the whole word
+        {"factory-reset", "yes", 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.answer);
+        StartRouters(OneRouter());
+        const TerminalRun run = RunToolOnTerminal({"--password-file", password_file, kAddress, c.command}, {},
+                                                  {{"127.0.0.1", c.answer}});
+        EXPECT_EQ(run.status, c.status) << run.transcript;
+        EXPECT_EQ(router->RebootCount(), c.reboots);
+        EXPECT_EQ(router->FactoryResetCount(), c.resets);
+    }
+}
+
+}  // namespace
+}  // namespace wr745n::tool_testing
