@@ -54,8 +54,12 @@ const Query kQueries[] = {
     {wr745n::wan::kPppoeMarker, {wr745n::wan::kAccount}, Reading::AccountPair},
     // No query asks for these; they hold the cut to the text all the same.
     {wr745n::wan::kWanMarker,
-     {{-1, 0, 0, 0}, {62, 63, -5, -100}, {63, 64, 1, 1}, {0, 100, INT_MAX, INT_MIN},
-      {5, 2, 1, 1}, {0, 1, INT_MIN, INT_MAX}},
+     {{-1, 0, 0, 0},
+      {62, 63, -5, -100},
+      {63, 64, 1, 1},
+      {0, 100, INT_MAX, INT_MIN},
+      {5, 2, 1, 1},
+      {0, 1, INT_MIN, INT_MAX}},
      Reading::Text},
 };
 

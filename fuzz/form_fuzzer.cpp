@@ -110,8 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view input = wr745n::fuzz::AsText(data, size);
     std::vector<std::string_view> parts = wr745n::fuzz::SplitAtNul(input);
     parts.resize(10);
-    const std::string_view ssid = parts[0], key = parts[1], account = parts[7],
-                           password = parts[8];
+    const std::string_view ssid = parts[0], key = parts[1], account = parts[7], password = parts[8];
     const Numbers numbers = ReadNumbers(parts[9]);
 
     const std::optional<std::string> encoded_input = PercentDecode(wr745n::EncodeFormValue(input));
@@ -131,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckSecurityForm(numbers.mode, key);
 
     const wr745n::wan::StaticAddressing addressing{parts[2], parts[3], parts[4], parts[5],
-                                                    parts[6]};
+                                                   parts[6]};
     CheckForm(wr745n::wan::BuildStaticIpForm(addressing), wr745n::wan::BuildStaticIpForm({}),
               {{"ip", addressing.ip},
                {"mask", addressing.mask},

@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string expected = SimplePageText(body);
 
     FUZZ_CHECK(text.find(' ') == std::string::npos);
-    const bool mentions_utf8 = expected.find("utf-8") != std::string::npos ||
-                               expected.find("UTF-8") != std::string::npos;
+    const bool mentions_utf8 =
+        expected.find("utf-8") != std::string::npos || expected.find("UTF-8") != std::string::npos;
     if (!mentions_utf8) {
         FUZZ_CHECK(text == expected);
         return 0;

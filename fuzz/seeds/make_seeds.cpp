@@ -60,22 +60,24 @@ std::vector<Variant> Variants() {
                             state.pppoe_account = "name,with@comma";
                             state.pppoe_password = "p\"w d";
                         }});
-    variants.push_back({"clients", [](RouterState& state) {
-                            state.clients = {
-                                {"laptop", "00-1A-2B-3C-4D-5E", "192.168.1.100", "01:00:00", true},
-                                {"my pc, old", "00-1A-2B-3C-4D-5F", "192.168.1.101", "00:10:00",
-                                 false},
-                                {"phone", "00-1A-2B-3C-4D-60", "192.168.1.102", "23:59:59", true},
-                            };
-                            state.log = {"DHCP: assigned 192.168.1.100", "PPP; link up; ok",
-                                         "WAN \"down\", retry"};
-                        }});
-    variants.push_back({"utf8", [](RouterState& state) {
-                            state.ssid = "\xE6\x97\xA0\xE7\xBA\xBF";  // two Chinese characters
-                            state.clients = {{"\xE5\xAE\xA2 a", "00-1A-2B-3C-4D-61", "192.168.1.9"}};
-                            state.log = {"\xE6\x97\xA5\xE5\xBF\x97"};
-                        },
-                        true});
+    variants.push_back(
+        {"clients", [](RouterState& state) {
+             state.clients = {
+                 {"laptop", "00-1A-2B-3C-4D-5E", "192.168.1.100", "01:00:00", true},
+                 {"my pc, old", "00-1A-2B-3C-4D-5F", "192.168.1.101", "00:10:00", false},
+                 {"phone", "00-1A-2B-3C-4D-60", "192.168.1.102", "23:59:59", true},
+             };
+             state.log = {"DHCP: assigned 192.168.1.100", "PPP; link up; ok",
+                          "WAN \"down\", retry"};
+         }});
+    variants.push_back(
+        {"utf8",
+         [](RouterState& state) {
+             state.ssid = "\xE6\x97\xA0\xE7\xBA\xBF";  // two Chinese characters
+             state.clients = {{"\xE5\xAE\xA2 a", "00-1A-2B-3C-4D-61", "192.168.1.9"}};
+             state.log = {"\xE6\x97\xA5\xE5\xBF\x97"};
+         },
+         true});
     return variants;
 }
 
@@ -94,8 +96,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path out = argv[1];
-    const char* pages[] = {kStartPage,    kStatusPage,  kNetworkPage, kSecurityPage,
-                           kPppoePage,    kHostListPage, kStationPage, kLogPage};
+    const char* pages[] = {kStartPage, kStatusPage,   kNetworkPage, kSecurityPage,
+                           kPppoePage, kHostListPage, kStationPage, kLogPage};
     size_t written = 0;
     bool ok = true;
     const auto write = [&](const char* target, const std::string& name, const std::string& bytes) {

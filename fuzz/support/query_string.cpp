@@ -22,10 +22,10 @@ ParsedRequest ParseRequest(std::string_view request) {
         const size_t amp = query.find('&');
         const std::string_view field = query.substr(0, amp);
         const size_t equals = field.find('=');
-        parsed.fields.push_back({std::string(field.substr(0, equals)),
-                                 equals == std::string_view::npos
-                                     ? std::string()
-                                     : std::string(field.substr(equals + 1))});
+        parsed.fields.push_back(
+            {std::string(field.substr(0, equals)), equals == std::string_view::npos
+                                                       ? std::string()
+                                                       : std::string(field.substr(equals + 1))});
         if (amp == std::string_view::npos) break;
         query.remove_prefix(amp + 1);
     }

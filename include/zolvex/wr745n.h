@@ -108,13 +108,16 @@ int GetLog(std::string address, std::string user, std::string password, std::str
 
 }  // extern "C"
 
-// Pointer types for dlsym(), one per export: auto f = reinterpret_cast<GetWifiSSID_fn>(dlsym(h, "GetWifiSSID"));
+// Pointer types for dlsym(), one per export:
+//   auto f = reinterpret_cast<GetWifiSSID_fn>(dlsym(h, "GetWifiSSID"));
 using GetHardwareVersion_fn = int (*)(std::string, std::string, std::string, std::string*);
 using GetHostList_fn = int (*)(std::string, std::string, std::string, std::vector<HostInfo>*);
 using GetLog_fn = int (*)(std::string, std::string, std::string, std::string*);
-using GetRouteAccount_fn = int (*)(std::string, std::string, std::string, std::string*, std::string*);
+using GetRouteAccount_fn = int (*)(std::string, std::string, std::string, std::string*,
+                                   std::string*);
 using GetRouteDialMode_fn = int (*)(std::string, std::string, std::string, int*);
-using GetRouteWanDNS_fn = int (*)(std::string, std::string, std::string, std::string*, std::string*);
+using GetRouteWanDNS_fn = int (*)(std::string, std::string, std::string, std::string*,
+                                  std::string*);
 using GetRouteWanGateway_fn = int (*)(std::string, std::string, std::string, std::string*);
 using GetRouteWanIp_fn = int (*)(std::string, std::string, std::string, std::string*);
 using GetRouteWanMask_fn = int (*)(std::string, std::string, std::string, std::string*);

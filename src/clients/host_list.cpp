@@ -69,8 +69,9 @@ bool AppendHostRecords(std::string_view list_page, std::string_view station_page
                 break;
             case 2:
                 record.strMac = CleanValue(value);
-                record.strType =
-                    station_page.find(record.strMac) != std::string_view::npos ? kWireless : kUnknown;
+                record.strType = station_page.find(record.strMac) != std::string_view::npos
+                                     ? kWireless
+                                     : kUnknown;
                 break;
             case 3:
                 record.strIp = CleanValue(value);

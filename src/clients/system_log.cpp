@@ -22,7 +22,8 @@ std::optional<std::string_view> CutLogText(std::string_view page) {
     long long semicolon = 0;  // also when there is none between the two arrays
     if (end_at != std::string_view::npos && end_at > log_at) {
         const size_t found = page.substr(0, end_at).rfind(';');
-        if (found != std::string_view::npos && found >= log_at) semicolon = static_cast<long long>(found);
+        if (found != std::string_view::npos && found >= log_at)
+            semicolon = static_cast<long long>(found);
     }
     const long long text_at =
         static_cast<long long>(log_at) + static_cast<long long>(kLogMarker.size()) + 1;

@@ -112,9 +112,9 @@ bool CHttpOperation::Perform(std::string_view path, std::string_view header, Exc
     // URL API checked.
     const std::string url = m_origin + std::string(path);
     char* host = nullptr;
-    const bool same_host = curl_url_set(m_pConnection, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-                           curl_url_get(m_pConnection, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-                           m_host == host;
+    const bool same_host =
+        curl_url_set(m_pConnection, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(m_pConnection, CURLUPART_HOST, &host, 0) == CURLUE_OK && m_host == host;
     curl_free(host);
     if (!same_host) return false;
 

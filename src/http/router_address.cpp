@@ -8,8 +8,15 @@ bool IsUsableRouterAddress(std::string_view address) {
         const auto c = static_cast<unsigned char>(ch);
         if (c <= 0x20 || c == 0x7F) return false;  // control characters and white space
         switch (c) {
-            case ':': case '/': case '?': case '#': case '@':
-            case '[': case ']': case '\\': case '%':
+            case ':':
+            case '/':
+            case '?':
+            case '#':
+            case '@':
+            case '[':
+            case ']':
+            case '\\':
+            case '%':
                 return false;
             default:
                 break;

@@ -40,8 +40,9 @@ int Run(const std::string& address, const std::string& user, const std::string& 
 
 WR745N_EXPORT int IsDevice(std::string address, std::string user, std::string password,
                            bool* isThisModel) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::device::IsDevice(c, isThisModel); }, 0);
+    return Run(
+        address, user, password,
+        [&](const Credentials& c) { return wr745n::device::IsDevice(c, isThisModel); }, 0);
 }
 
 WR745N_EXPORT int GetSoftwareVersion(std::string address, std::string user, std::string password,

@@ -15,7 +15,9 @@ class RequestFrame {
 public:
     explicit RequestFrame(const Credentials& credentials);
 
-    std::string FetchPage(std::string_view path) { return session_.FetchPage(path, authorization_); }
+    std::string FetchPage(std::string_view path) {
+        return session_.FetchPage(path, authorization_);
+    }
     int SendCommand(std::string_view path) { return session_.SendCommand(path, authorization_); }
 
 private:

@@ -33,8 +33,9 @@ std::string BuildPppoeForm(std::string_view account, std::string_view password) 
     AppendFormValue(form, password);
     form += "&confirm=";
     form += kPppoeConfirmValue;
-    form += "&specialDial=100&SecType=0&sta_ip=0.0.0.0&sta_mask=0.0.0.0&linktype=1&waittime=15"
-            "&Save=%B1%A3+%B4%E6";
+    form +=
+        "&specialDial=100&SecType=0&sta_ip=0.0.0.0&sta_mask=0.0.0.0&linktype=1&waittime=15"
+        "&Save=%B1%A3+%B4%E6";
     return form;
 }
 

@@ -43,13 +43,13 @@ int GetWifiChannel(const Credentials& credentials, int* channel) {
 }
 
 int GetWifiEncry(const Credentials& credentials, int* mode) {
-    return QueryArrayFields(credentials, kSecurityPage, kWirelessMarker,
-                            std::array{kSecuritySwitch, kSecurityType, kPskOptions},
-                            [&](const auto& raw) {
-                                if (const auto decided = DecideEncryptionMode(raw[0], raw[1], raw[2])) {
-                                    *mode = *decided;
-                                }
-                            });
+    return QueryArrayFields(
+        credentials, kSecurityPage, kWirelessMarker,
+        std::array{kSecuritySwitch, kSecurityType, kPskOptions}, [&](const auto& raw) {
+            if (const auto decided = DecideEncryptionMode(raw[0], raw[1], raw[2])) {
+                *mode = *decided;
+            }
+        });
 }
 
 int GetWifiPasswd(const Credentials& credentials, std::string* passphrase) {
