@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "scan/field_values.h"
+#include "scan/text_search.h"
 
 namespace wr745n {
 namespace {
@@ -18,7 +19,7 @@ constexpr int kMaxComma = 63;
 bool ScanArrayFields(std::string_view text, std::string_view marker,
                      std::span<const FieldRequest> fields, std::span<std::string_view> raw) {
     if (text.empty()) return false;
-    const size_t marker_at = text.find(marker);
+    const size_t marker_at = FindText(text, marker);
     if (marker_at == std::string_view::npos) return false;
 
     int last_needed = -1;

@@ -36,6 +36,18 @@ TEST(PageText, LongBodiesKeepEveryByteInOrder) {
     EXPECT_EQ(BuildPageText(body), expected + "\r\n");
 }
 
+TEST(PageText, LongRunsAndCrowdedSpacesAndLineFeeds) {
+    // Runs far longer than one vector copy, then spaces and line feeds side
+    // by side, over several kilobytes.
+    std::string body, expected;
+    for (int i = 0; i < 200; ++i) {
+        const std::string run(static_cast<size_t>(i % 90), static_cast<char>('A' + i % 26));
+        body += run + "  \n \n\n" + run + " ";
+        expected += run + "\r\n\r\n\r\n" + run;
+    }
+    EXPECT_EQ(BuildPageText(body), expected + "\r\n");
+}
+
 TEST(PageText, Utf8PagesBecomeCodePage936) {
     // "无线" in UTF-8 on a page that declares its charset with spaces around '='.
     const std::string page = "<meta charset = utf-8>\n\xE6\x97\xA0\xE7\xBA\xBF\n";
