@@ -75,7 +75,8 @@ private:
             if (pos_ == fraction) return Fail("digits expected after the point");
         }
         value->kind = Json::Kind::Number;
-        value->number = std::strtod(std::string(text_.substr(start, pos_ - start)).c_str(), nullptr);
+        value->number =
+            std::strtod(std::string(text_.substr(start, pos_ - start)).c_str(), nullptr);
         return true;
     }
     static void AppendUtf8(unsigned code, std::string* out) {
@@ -101,10 +102,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             const char h = text_[pos_++];
             *code <<= 4;
-            if (h >= '0' && h <= '9') *code |= static_cast<unsigned>(h - '0');
-            else if (h >= 'a' && h <= 'f') *code |= static_cast<unsigned>(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') *code |= static_cast<unsigned>(h - 'A' + 10);
-            else return Fail("bad hex digit");
+            if (h >= '0' && h <= '9')
+                *code |= static_cast<unsigned>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                *code |= static_cast<unsigned>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                *code |= static_cast<unsigned>(h - 'A' + 10);
+            else
+                return Fail("bad hex digit");
         }
         return true;
     }
@@ -122,14 +127,30 @@ private:
             if (pos_ >= text_.size()) return Fail("escape cut off");
             const char e = text_[pos_++];
             switch (e) {
-                case '"': *out += '"'; break;
-                case '\\': *out += '\\'; break;
-                case '/': *out += '/'; break;
-                case 'b': *out += '\b'; break;
-                case 'f': *out += '\f'; break;
-                case 'n': *out += '\n'; break;
-                case 'r': *out += '\r'; break;
-                case 't': *out += '\t'; break;
+                case '"':
+                    *out += '"';
+                    break;
+                case '\\':
+                    *out += '\\';
+                    break;
+                case '/':
+                    *out += '/';
+                    break;
+                case 'b':
+                    *out += '\b';
+                    break;
+                case 'f':
+                    *out += '\f';
+                    break;
+                case 'n':
+                    *out += '\n';
+                    break;
+                case 'r':
+                    *out += '\r';
+                    break;
+                case 't':
+                    *out += '\t';
+                    break;
                 case 'u': {
                     unsigned code = 0;
                     if (!Hex4(&code)) return false;
@@ -137,7 +158,8 @@ private:
                         unsigned low = 0;
                         if (text_.substr(pos_, 2) != "\\u") return Fail("lone surrogate");
                         pos_ += 2;
-                        if (!Hex4(&low) || low < 0xDC00 || low > 0xDFFF) return Fail("bad surrogate pair");
+                        if (!Hex4(&low) || low < 0xDC00 || low > 0xDFFF)
+                            return Fail("bad surrogate pair");
                         code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
                     }
                     AppendUtf8(code, out);

@@ -28,10 +28,12 @@ TEST_F(ToolTest, ReadingCommandsShowTheRoutersValues) {
         {{"detect"}, {"127.0.0.1 is a TL-WR745N"}},
         {{"info"}, {"TL-WR745N", NoSpaces(state.firmware), NoSpaces(state.hardware)}},
         {{"info", "hardware"}, {NoSpaces(state.hardware)}},
-        {{"wifi"}, {"Wireless network  on", "Network name      Office", "Channel           6",
-                    "Security          psk3"}},
-        {{"wan"}, {"Link             up", "dynamic", "100.64.10.2", "255.255.255.0", "100.64.10.1",
-                   "100.64.0.53", "100.64.0.54", "user@isp"}},
+        {{"wifi"},
+         {"Wireless network  on", "Network name      Office", "Channel           6",
+          "Security          psk3"}},
+        {{"wan"},
+         {"Link             up", "dynamic", "100.64.10.2", "255.255.255.0", "100.64.10.1",
+          "100.64.0.53", "100.64.0.54", "user@isp"}},
         {{"log"}, {"Systemstarted\nDHCPleasegranted\n"}},
     };
     for (const auto& c : cases) {
@@ -52,7 +54,8 @@ TEST_F(ToolTest, HostsTableLinesUpWideCharacters) {
     EXPECT_EQ(run.out,
               "IP address     MAC address        Name    Connection\n"
               "192.168.1.100  00-1A-2B-3C-4D-5E  laptop  wireless\n"
-              "192.168.1.101  00-1A-2B-3C-4D-5F  " + kOfficeUtf8 + "  unknown\n");
+              "192.168.1.101  00-1A-2B-3C-4D-5F  " +
+                  kOfficeUtf8 + "  unknown\n");
 }
 
 TEST_F(ToolTest, JsonDocumentsCarryTypedValuesInUtf8) {
@@ -105,30 +108,49 @@ TEST_F(ToolTest, ChangesReachTheRouter) {
         std::function<void(const State&, const emulator::Emulator&)> check;
     };
     const Case cases[] = {
-        {{kAddress, "wifi", "off"}, {}, [](const State& s, auto&) { EXPECT_FALSE(s.wifi_enabled); }},
-        {{kAddress, "wifi", "name", kOfficeUtf8}, {}, [](const State& s, auto&) { EXPECT_EQ(s.ssid, kOfficeGbk); }},
-        {{kAddress, "wifi", "channel", "11"}, {}, [](const State& s, auto&) { EXPECT_EQ(s.channel, 11); }},
-        {{"--secret-file", key_file, kAddress, "wifi", "security", "psk2"}, {},
+        {{kAddress, "wifi", "off"},
+         {},
+         [](const State& s, auto&) { EXPECT_FALSE(s.wifi_enabled); }},
+        {{kAddress, "wifi", "name", kOfficeUtf8},
+         {},
+         [](const State& s, auto&) { EXPECT_EQ(s.ssid, kOfficeGbk); }},
+        {{kAddress, "wifi", "channel", "11"},
+         {},
+         [](const State& s, auto&) { EXPECT_EQ(s.channel, 11); }},
+        {{"--secret-file", key_file, kAddress, "wifi", "security", "psk2"},
+         {},
          [](const State& s, auto&) {
              EXPECT_EQ(s.encryption_mode, 3);
              EXPECT_EQ(s.passphrase, "new-passphrase-1");
          }},
-        {{kAddress, "wifi", "security", "none"}, {}, [](const State& s, auto&) { EXPECT_EQ(s.encryption_mode, 0); }},
-        {{kAddress, "wifi", "key"}, {"WR745N_SECRET=from-the-environment"},
+        {{kAddress, "wifi", "security", "none"},
+         {},
+         [](const State& s, auto&) { EXPECT_EQ(s.encryption_mode, 0); }},
+        {{kAddress, "wifi", "key"},
+         {"WR745N_SECRET=from-the-environment"},
          [](const State& s, auto&) {
              EXPECT_EQ(s.encryption_mode, 4);
              EXPECT_EQ(s.passphrase, "from-the-environment");
          }},
-        {{kAddress, "wan", "type", "static"}, {}, [](const State& s, auto&) { EXPECT_EQ(s.wan_type, 1); }},
-        {{kAddress, "wan", "type", "pppoe"}, {}, [](const State& s, auto&) { EXPECT_EQ(s.wan_type, 2); }},
-        {{"--secret-file", key_file, kAddress, "wan", "account", "alice@isp"}, {},
+        {{kAddress, "wan", "type", "static"},
+         {},
+         [](const State& s, auto&) { EXPECT_EQ(s.wan_type, 1); }},
+        {{kAddress, "wan", "type", "pppoe"},
+         {},
+         [](const State& s, auto&) { EXPECT_EQ(s.wan_type, 2); }},
+        {{"--secret-file", key_file, kAddress, "wan", "account", "alice@isp"},
+         {},
          [](const State& s, auto&) {
              EXPECT_EQ(s.wan_type, 2);
              EXPECT_EQ(s.pppoe_account, "alice@isp");
              EXPECT_EQ(s.pppoe_password, "new-passphrase-1");
          }},
-        {{"--yes", kAddress, "reboot"}, {}, [](const State&, auto& r) { EXPECT_EQ(r.RebootCount(), 1); }},
-        {{"--yes", kAddress, "factory-reset"}, {}, [](const State&, auto& r) { EXPECT_EQ(r.FactoryResetCount(), 1); }},
+        {{"--yes", kAddress, "reboot"},
+         {},
+         [](const State&, auto& r) { EXPECT_EQ(r.RebootCount(), 1); }},
+        {{"--yes", kAddress, "factory-reset"},
+         {},
+         [](const State&, auto& r) { EXPECT_EQ(r.FactoryResetCount(), 1); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -152,17 +174,28 @@ TEST_F(ToolTest, FailuresSayWhatWentWrongInOneLine) {
     };
     const Case cases[] = {
         {"nothing listens", {"127.0.0.9", "info"}, nullptr, "unreachable", "unreachable"},
-        {"wrong password", {"--password-file", wrong_password, kAddress, "info"}, nullptr,
-         "credentials-refused", "refused the user name or password"},
-        {"another model", {kAddress, "detect"},
+        {"wrong password",
+         {"--password-file", wrong_password, kAddress, "info"},
+         nullptr,
+         "credentials-refused",
+         "refused the user name or password"},
+        {"another model",
+         {kAddress, "detect"},
          [](emulator::Emulator& r) { r.Mutate([](auto& s) { s.model = "TL-WR841N"; }); },
-         "other-model", "not a TL-WR745N"},
-        {"status page refused", {kAddress, "info", "firmware"},
-         [](emulator::Emulator& r) { r.SetFault("/userRpm/StatusRpm.htm", {emulator::Fault::Kind::Status, 500}); },
-         "failed", "reading the firmware version failed"},
-        {"wireless off", {kAddress, "wifi", "name", "Other"},
+         "other-model",
+         "not a TL-WR745N"},
+        {"status page refused",
+         {kAddress, "info", "firmware"},
+         [](emulator::Emulator& r) {
+             r.SetFault("/userRpm/StatusRpm.htm", {emulator::Fault::Kind::Status, 500});
+         },
+         "failed",
+         "reading the firmware version failed"},
+        {"wireless off",
+         {kAddress, "wifi", "name", "Other"},
          [](emulator::Emulator& r) { r.Mutate([](auto& s) { s.wifi_enabled = false; }); },
-         "failed", "switch it on first"},
+         "failed",
+         "switch it on first"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -187,7 +220,9 @@ TEST_F(ToolTest, ModuleMessagesReachStandardErrorAsUtf8) {
     const ToolRun run = Tool({kAddress, "wifi", "channel", "3"});
     EXPECT_EQ(run.status, 1);
     // The module's refusal: "wireless is not enabled!" in Chinese.
-    EXPECT_THAT(run.err, HasSubstr("\xE6\x97\xA0\xE7\xBA\xBF\xE6\x9C\xAA\xE5\x90\xAF\xE7\x94\xA8\xEF\xBC\x81\n"));
+    EXPECT_THAT(
+        run.err,
+        HasSubstr("\xE6\x97\xA0\xE7\xBA\xBF\xE6\x9C\xAA\xE5\x90\xAF\xE7\x94\xA8\xEF\xBC\x81\n"));
 }
 
 TEST_F(ToolTest, UsageErrorsExitTwoWithoutTouchingTheRouter) {
@@ -238,10 +273,10 @@ TEST_F(ToolTest, ModuleThatCannotBeLoadedExitsThree) {
 TEST_F(ToolTest, HelpForTheToolAndEachCommand) {
     const ToolRun tool = Tool({"--help"});
     EXPECT_EQ(tool.status, 0);
-    for (const char* usage : {"detect", "info", "wifi on|off", "wifi name NAME", "wifi channel N",
-                              "wifi security MODE", "wifi key", "wan type static|dynamic|pppoe",
-                              "wan account NAME", "hosts", "log", "reboot", "factory-reset",
-                              "fleet --inventory FILE", "WR745N_PASSWORD", "Examples:"}) {
+    for (const char* usage :
+         {"detect", "info", "wifi on|off", "wifi name NAME", "wifi channel N", "wifi security MODE",
+          "wifi key", "wan type static|dynamic|pppoe", "wan account NAME", "hosts", "log", "reboot",
+          "factory-reset", "fleet --inventory FILE", "WR745N_PASSWORD", "Examples:"}) {
         if (std::string(usage) == "wifi on|off") {
             EXPECT_THAT(tool.out, HasSubstr("wifi on"));
             EXPECT_THAT(tool.out, HasSubstr("wifi off"));
@@ -249,8 +284,8 @@ TEST_F(ToolTest, HelpForTheToolAndEachCommand) {
         }
         EXPECT_THAT(tool.out, HasSubstr(usage));
     }
-    for (const auto& args : std::vector<std::vector<std::string>>{{"wifi", "name", "--help"},
-                                                                   {kAddress, "wifi", "name", "--help"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"wifi", "name", "--help"}, {kAddress, "wifi", "name", "--help"}}) {
         const ToolRun command = Tool(args);
         EXPECT_EQ(command.status, 0);
         EXPECT_THAT(command.out, HasSubstr("Usage: wr745nctl [OPTIONS] ADDRESS wifi name NAME"));

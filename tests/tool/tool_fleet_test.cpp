@@ -52,8 +52,10 @@ protected:
 
 TEST_F(FleetTest, EveryRouterGetsItsRowInOrderWhateverTheOthersDo) {
     StartFleet(40);
-    router->SetFault("/", {emulator::Fault::Kind::Stall, 0, std::chrono::seconds(60)}, FleetAddress(3));
-    router->SetFault("/userRpm/StatusRpm.htm", {emulator::Fault::Kind::Status, 500}, FleetAddress(7));
+    router->SetFault("/", {emulator::Fault::Kind::Stall, 0, std::chrono::seconds(60)},
+                     FleetAddress(3));
+    router->SetFault("/userRpm/StatusRpm.htm", {emulator::Fault::Kind::Status, 500},
+                     FleetAddress(7));
     router->Mutate([](auto& s) { s.model = "TL-WR841N"; }, FleetAddress(11));
     WriteFile("wrong", "not-the-password\n");
     std::string text = "address,user,password_file\n";
@@ -70,8 +72,11 @@ TEST_F(FleetTest, EveryRouterGetsItsRowInOrderWhateverTheOthersDo) {
     std::string error;
     ASSERT_TRUE(ParseJsonLines(run.out, &lines, &error)) << error << run.out;
     ASSERT_EQ(lines.size(), 42u) << run.out;
-    const std::map<int, std::string> failures = {
-        {3, "timed-out"}, {7, "failed"}, {11, "other-model"}, {15, "credentials-refused"}, {41, "unreachable"}};
+    const std::map<int, std::string> failures = {{3, "timed-out"},
+                                                 {7, "failed"},
+                                                 {11, "other-model"},
+                                                 {15, "credentials-refused"},
+                                                 {41, "unreachable"}};
     for (int n = 1; n <= 41; ++n) {
         const Json& line = lines[static_cast<size_t>(n - 1)];
         SCOPED_TRACE(n);
@@ -104,22 +109,25 @@ TEST_F(FleetTest, TableAndCsvListRoutersInOrderWithASummary) {
     const ToolRun table = Fleet(inventory, {"info", "firmware"});
     EXPECT_EQ(table.status, 1);
     std::vector<std::string> rows;
-    for (size_t start = 0, end; (end = table.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    for (size_t start = 0, end; (end = table.out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
         rows.push_back(table.out.substr(start, end - start));
     }
     ASSERT_GE(rows.size(), 14u) << table.out;
     EXPECT_THAT(rows[0], ::testing::MatchesRegex("Address +Result +Firmware +Detail"));
     for (int n = 1; n <= 10; ++n) {
         EXPECT_THAT(rows[static_cast<size_t>(n)], ::testing::StartsWith(FleetAddress(n) + " "));
-        EXPECT_THAT(rows[static_cast<size_t>(n)], HasSubstr(NoSpaces(router->State(FleetAddress(n)).firmware)));
+        EXPECT_THAT(rows[static_cast<size_t>(n)],
+                    HasSubstr(NoSpaces(router->State(FleetAddress(n)).firmware)));
     }
     EXPECT_THAT(rows[11], ::testing::StartsWith("127.0.2.200  unreachable"));
     EXPECT_THAT(rows[13], ::testing::StartsWith("11 routers: 10 ok, 1 failed (1 unreachable) in "));
     EXPECT_EQ(rows[14], "Firmware: 10 versions");
 
     const ToolRun csv = Fleet(inventory, {"--csv", "info", "firmware"});
-    EXPECT_THAT(csv.out, ::testing::StartsWith("address,outcome,firmware,message\r\n" + FleetAddress(1) + ",ok," +
-                                               NoSpaces(router->State(FleetAddress(1)).firmware) + ",\r\n"));
+    EXPECT_THAT(csv.out, ::testing::StartsWith(
+                             "address,outcome,firmware,message\r\n" + FleetAddress(1) + ",ok," +
+                             NoSpaces(router->State(FleetAddress(1)).firmware) + ",\r\n"));
     EXPECT_THAT(csv.out, HasSubstr("\r\n127.0.2.200,unreachable,,127.0.2.200 is unreachable"));
     EXPECT_THAT(csv.err, HasSubstr("11 routers: 10 ok, 1 failed"));
 }

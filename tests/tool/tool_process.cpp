@@ -71,7 +71,8 @@ ToolRun RunTool(const ToolCall& call) {
     close(in[0]);
     close(out[1]);
     close(err[1]);
-    if (spawned != 0) throw std::runtime_error(std::string("posix_spawn: ") + std::strerror(spawned));
+    if (spawned != 0)
+        throw std::runtime_error(std::string("posix_spawn: ") + std::strerror(spawned));
 
     // The input is small; a child that does not read it gets EPIPE, not us.
     signal(SIGPIPE, SIG_IGN);

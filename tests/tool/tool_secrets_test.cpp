@@ -31,7 +31,8 @@ TEST_F(ToolTest, SecretsReadFromTheRouterAreShownOnlyWhenAsked) {
         }
     }
     EXPECT_THAT(Tool({"--show-secrets", kAddress, "wifi"}).out, HasSubstr(state.passphrase));
-    EXPECT_THAT(Tool({"--show-secrets", "--csv", kAddress, "wan"}).out, HasSubstr(state.pppoe_password));
+    EXPECT_THAT(Tool({"--show-secrets", "--csv", kAddress, "wan"}).out,
+                HasSubstr(state.pppoe_password));
     EXPECT_EQ(ToolJson({"--show-secrets", kAddress, "wifi"})["key"].text, state.passphrase);
 }
 
@@ -43,10 +44,11 @@ TEST_F(ToolTest, NoSecretStandsOnTheArgumentList) {
     const std::string new_key = "brand-new-key-42";
     const std::string key_file = WriteFile("key", new_key + "\n");
     std::string seen;
-    const ToolRun run = RunTool({{"--password-file", password_file, "--secret-file", key_file, kAddress, "wifi", "key"},
-                                 {},
-                                 {},
-                                 [&](pid_t pid) { seen = CommandLineOf(pid); }});
+    const ToolRun run = RunTool(
+        {{"--password-file", password_file, "--secret-file", key_file, kAddress, "wifi", "key"},
+         {},
+         {},
+         [&](pid_t pid) { seen = CommandLineOf(pid); }});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(seen, HasSubstr("wifi"));  // it was the tool's list
     EXPECT_THAT(seen, Not(HasSubstr(kAdminPassword)));
@@ -56,8 +58,8 @@ TEST_F(ToolTest, NoSecretStandsOnTheArgumentList) {
 }
 
 TEST_F(ToolTest, PasswordTypedAtThePromptIsNotEchoed) {
-    const TerminalRun run =
-        RunToolOnTerminal({kAddress, "info", "firmware"}, {}, {{"Password for admin@127.0.0.1: ", kAdminPassword}});
+    const TerminalRun run = RunToolOnTerminal({kAddress, "info", "firmware"}, {},
+                                              {{"Password for admin@127.0.0.1: ", kAdminPassword}});
     EXPECT_EQ(run.status, 0) << run.transcript;
     EXPECT_THAT(run.transcript, HasSubstr("Firmware"));
     EXPECT_THAT(run.transcript, Not(HasSubstr(kAdminPassword)));
@@ -70,11 +72,12 @@ TEST_F(ToolTest, NewKeyTypedAtThePromptIsAskedTwice) {
         std::string passphrase_after;
     };
     const std::string original = router->State().passphrase;
-    for (const Case& c : {Case{"typed-key-0001", 0, "typed-key-0001"}, Case{"typed-key-0002", 2, original}}) {
+    for (const Case& c :
+         {Case{"typed-key-0001", 0, "typed-key-0001"}, Case{"typed-key-0002", 2, original}}) {
         StartRouters(OneRouter());
-        const TerminalRun run = RunToolOnTerminal(
-            {"--password-file", password_file, kAddress, "wifi", "key"}, {},
-            {{"New wireless key: ", "typed-key-0001"}, {"Once more: ", c.again}});
+        const TerminalRun run =
+            RunToolOnTerminal({"--password-file", password_file, kAddress, "wifi", "key"}, {},
+                              {{"New wireless key: ", "typed-key-0001"}, {"Once more: ", c.again}});
         EXPECT_EQ(run.status, c.status) << run.transcript;
         EXPECT_EQ(router->State().passphrase, c.passphrase_after);
         EXPECT_THAT(run.transcript, Not(HasSubstr("typed-key-000")));
@@ -98,8 +101,8 @@ TEST_F(ToolTest, RebootAndFactoryResetAskOnTheTerminal) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.command) + " " + c.answer);
         StartRouters(OneRouter());
-        const TerminalRun run = RunToolOnTerminal({"--password-file", password_file, kAddress, c.command}, {},
-                                                  {{"127.0.0.1", c.answer}});
+        const TerminalRun run = RunToolOnTerminal(
+            {"--password-file", password_file, kAddress, c.command}, {}, {{"127.0.0.1", c.answer}});
         EXPECT_EQ(run.status, c.status) << run.transcript;
         EXPECT_EQ(router->RebootCount(), c.reboots);
         EXPECT_EQ(router->FactoryResetCount(), c.resets);

@@ -32,7 +32,8 @@ int ParseJobs(const std::string& text) {
     errno = 0;
     const long jobs = std::strtol(text.c_str(), &end, 10);
     if (text.empty() || *end != '\0' || errno != 0 || jobs < 1 || jobs > 1024) {
-        throw UsageError("--jobs needs a whole number from 1 to 1024, not \"" + text + "\"", "fleet");
+        throw UsageError("--jobs needs a whole number from 1 to 1024, not \"" + text + "\"",
+                         "fleet");
     }
     return static_cast<int>(jobs);
 }
@@ -118,12 +119,13 @@ CliOptions ParseCommandLine(int argc, char** argv) {
             options.progress = ProgressMode::Never;
             options.fleet_option_given = true;
         } else if (name == "-p" || name == "--password" || name == "--secret" || name == "--key") {
-            throw UsageError(name +
-                             " is not accepted: a secret on the command line can be read by every "
-                             "user of this machine. Put it in a file readable only by you and "
-                             "give --password-file FILE (the administrator's password) or "
-                             "--secret-file FILE (a new wireless key or PPPoE password), or set "
-                             "WR745N_PASSWORD / WR745N_SECRET, or let the tool ask on the terminal");
+            throw UsageError(
+                name +
+                " is not accepted: a secret on the command line can be read by every "
+                "user of this machine. Put it in a file readable only by you and "
+                "give --password-file FILE (the administrator's password) or "
+                "--secret-file FILE (a new wireless key or PPPoE password), or set "
+                "WR745N_PASSWORD / WR745N_SECRET, or let the tool ask on the terminal");
         } else {
             throw UsageError("unknown option " + name);
         }

@@ -25,8 +25,10 @@ CommandResult ListHosts(const CommandContext& c) {
     if (c.module.GetHostList(c.login.address, c.login.user, c.login.password, &hosts) != 0) {
         return Failed(std::move(result), "reading the list of attached hosts");
     }
-    Table table{"hosts", {"ip", "mac", "name", "connection"},
-                {"IP address", "MAC address", "Name", "Connection"}, {}};
+    Table table{"hosts",
+                {"ip", "mac", "name", "connection"},
+                {"IP address", "MAC address", "Name", "Connection"},
+                {}};
     for (const auto& host : hosts) {
         table.rows.push_back({GbkToUtf8(host.strIp), GbkToUtf8(host.strMac),
                               GbkToUtf8(host.strName), ConnectionName(host.strType)});

@@ -12,25 +12,25 @@ namespace wr745nctl {
 namespace {
 
 constexpr std::array kCommands = {
-    CommandDef{CommandId::Detect, "detect", "detect",
-               "tell whether the device is a TL-WR745N",
+    CommandDef{CommandId::Detect, "detect", "detect", "tell whether the device is a TL-WR745N",
                "Asks the device's start page for the model name. Exit status 0 when it is a\n"
                "TL-WR745N, 1 when it is not or cannot be asked (the reason is shown).\n"
                "\nExample:\n  wr745nctl --password-file ~/.wr745n 192.168.1.1 detect\n",
                0, false, false},
-    CommandDef{CommandId::Info, "info", "info",
-               "model check, firmware and hardware version",
+    CommandDef{CommandId::Info, "info", "info", "model check, firmware and hardware version",
                "Checks the model, then reads the firmware and hardware versions from the\n"
                "status page. `info firmware` and `info hardware` read one of them only.\n"
                "\nExamples:\n  wr745nctl 192.168.1.1 info\n"
                "  wr745nctl --json 192.168.1.1 info firmware\n",
                0, false, false},
     CommandDef{CommandId::InfoFirmware, "info firmware", "info firmware",
-               "the firmware version only", "Reads the firmware version.\n"
+               "the firmware version only",
+               "Reads the firmware version.\n"
                "\nExample:\n  wr745nctl fleet --inventory routers.csv info firmware\n",
                0, false, false},
     CommandDef{CommandId::InfoHardware, "info hardware", "info hardware",
-               "the hardware version only", "Reads the hardware version.\n"
+               "the hardware version only",
+               "Reads the hardware version.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 info hardware\n",
                0, false, false},
     CommandDef{CommandId::Wifi, "wifi", "wifi",
@@ -40,12 +40,11 @@ constexpr std::array kCommands = {
                "\nExamples:\n  wr745nctl 192.168.1.1 wifi\n"
                "  wr745nctl --show-secrets --json 192.168.1.1 wifi\n",
                0, false, false},
-    CommandDef{CommandId::WifiOn, "wifi on", "wifi on",
-               "switch the wireless network on", "Switches the wireless network on.\n"
+    CommandDef{CommandId::WifiOn, "wifi on", "wifi on", "switch the wireless network on",
+               "Switches the wireless network on.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 wifi on\n",
                0, true, false},
-    CommandDef{CommandId::WifiOff, "wifi off", "wifi off",
-               "switch the wireless network off",
+    CommandDef{CommandId::WifiOff, "wifi off", "wifi off", "switch the wireless network off",
                "Switches the wireless network off. Clients on the wireless network lose\n"
                "their connection, perhaps your own.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 wifi off\n",
@@ -99,14 +98,12 @@ constexpr std::array kCommands = {
                "from a prompt on the terminal. The router reboots afterwards.\n"
                "\nExample:\n  wr745nctl --secret-file pppoe.txt 192.168.1.1 wan account user@isp\n",
                1, true, false},
-    CommandDef{CommandId::Hosts, "hosts", "hosts",
-               "hosts holding a DHCP lease, wired or wireless",
+    CommandDef{CommandId::Hosts, "hosts", "hosts", "hosts holding a DHCP lease, wired or wireless",
                "Lists the hosts that hold a DHCP lease: IP address, MAC address, name and\n"
                "whether the router sees them on the wireless network.\n"
                "\nExamples:\n  wr745nctl 192.168.1.1 hosts\n  wr745nctl --csv 192.168.1.1 hosts\n",
                0, false, false},
-    CommandDef{CommandId::Log, "log", "log",
-               "the router's system log",
+    CommandDef{CommandId::Log, "log", "log", "the router's system log",
                "Shows the router's system log, one entry a line, oldest first.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 log\n",
                0, false, false},
@@ -135,7 +132,8 @@ bool StartsWith(std::span<const std::string> words, std::string_view name) {
     size_t start = 0;
     for (const auto& word : words) {
         const auto space = name.find(' ', start);
-        const auto part = name.substr(start, space == std::string_view::npos ? space : space - start);
+        const auto part =
+            name.substr(start, space == std::string_view::npos ? space : space - start);
         if (part != word) return false;
         if (space == std::string_view::npos) return true;
         start = space + 1;
@@ -154,7 +152,8 @@ int ParseWholeNumber(const std::string& text, const CommandDef& command) {
 }
 
 int ParseSecurityMode(const std::string& text, const CommandDef& command) {
-    static constexpr std::array<std::string_view, 5> kModes = {"none", "wep", "psk1", "psk2", "psk3"};
+    static constexpr std::array<std::string_view, 5> kModes = {"none", "wep", "psk1", "psk2",
+                                                               "psk3"};
     for (size_t mode = 0; mode < kModes.size(); ++mode) {
         if (text == kModes[mode] || text == std::to_string(mode)) return static_cast<int>(mode);
     }
@@ -217,7 +216,8 @@ Invocation ParseInvocation(std::span<const std::string> words) {
             invocation.shown_text = arguments[0];
             invocation.text = RouterText(arguments[0], *command, "network name");
             if (invocation.text.empty() || invocation.text.size() > 32) {
-                throw UsageError("a network name has 1 to 32 bytes in the router's code page", topic);
+                throw UsageError("a network name has 1 to 32 bytes in the router's code page",
+                                 topic);
             }
             break;
         }

@@ -9,11 +9,24 @@
 namespace wr745nctl {
 
 enum class CommandId {
-    Detect, Info, InfoFirmware, InfoHardware,
-    Wifi, WifiOn, WifiOff, WifiName, WifiChannel, WifiSecurity, WifiKey,
-    Wan, WanType, WanAccount,
-    Hosts, Log,
-    Reboot, FactoryReset,
+    Detect,
+    Info,
+    InfoFirmware,
+    InfoHardware,
+    Wifi,
+    WifiOn,
+    WifiOff,
+    WifiName,
+    WifiChannel,
+    WifiSecurity,
+    WifiKey,
+    Wan,
+    WanType,
+    WanAccount,
+    Hosts,
+    Log,
+    Reboot,
+    FactoryReset,
 };
 
 // The new secret a command sends to the router.
@@ -27,7 +40,7 @@ struct CommandDef {
     std::string_view details;  // the rest of its help, examples included
     size_t argument_count;     // words after the command words
     bool changes_router;
-    bool asks_confirmation;    // on a terminal; --yes otherwise
+    bool asks_confirmation;  // on a terminal; --yes otherwise
 };
 
 std::span<const CommandDef> AllCommands();
@@ -38,9 +51,9 @@ const CommandDef* FindCommand(std::span<const std::string> words);
 // A command with its arguments checked and converted for the router.
 struct Invocation {
     const CommandDef* command = nullptr;
-    int number = 0;         // channel, security mode, connection type
-    std::string text;       // network name or PPPoE account, GBK for the router
-    std::string shown_text; // the same as typed, for messages
+    int number = 0;          // channel, security mode, connection type
+    std::string text;        // network name or PPPoE account, GBK for the router
+    std::string shown_text;  // the same as typed, for messages
     NewSecret new_secret = NewSecret::None;
 };
 

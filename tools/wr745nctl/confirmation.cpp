@@ -14,7 +14,8 @@ Confirmation AskOnTerminal(const std::string& question, const std::string& typed
     std::fflush(stderr);
     std::string answer;
     if (!std::getline(std::cin, answer)) return Confirmation::Declined;
-    if (!typed_word.empty()) return answer == typed_word ? Confirmation::Given : Confirmation::Declined;
+    if (!typed_word.empty())
+        return answer == typed_word ? Confirmation::Given : Confirmation::Declined;
     return answer == "y" || answer == "Y" || answer == "yes" ? Confirmation::Given
                                                              : Confirmation::Declined;
 }

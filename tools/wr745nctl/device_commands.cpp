@@ -26,7 +26,9 @@ CommandResult ReadVersion(const CommandContext& c, CommandResult result, bool fi
                       firmware ? "reading the firmware version" : "reading the hardware version");
     }
     result.report.fields.push_back({firmware ? "firmware" : "hardware",
-                                    firmware ? "Firmware" : "Hardware", GbkToUtf8(version), {}});
+                                    firmware ? "Firmware" : "Hardware",
+                                    GbkToUtf8(version),
+                                    {}});
     result.ok = true;
     return result;
 }

@@ -11,7 +11,8 @@ constexpr size_t kMaxStartPage = 1 << 20;
 size_t CollectBody(char* data, size_t size, size_t count, void* user) {
     auto* body = static_cast<std::string*>(user);
     const size_t bytes = size * count;
-    if (body->size() < kMaxStartPage) body->append(data, std::min(bytes, kMaxStartPage - body->size()));
+    if (body->size() < kMaxStartPage)
+        body->append(data, std::min(bytes, kMaxStartPage - body->size()));
     return bytes;
 }
 
@@ -74,12 +75,18 @@ Diagnosis Unreachable(const RouterLogin& login, const StartPage& page) {
 
 std::string_view FailureKindName(FailureKind kind) {
     switch (kind) {
-        case FailureKind::Unreachable: return "unreachable";
-        case FailureKind::CredentialsRefused: return "credentials-refused";
-        case FailureKind::OtherModel: return "other-model";
-        case FailureKind::HttpError: return "http-error";
-        case FailureKind::OperationFailed: return "failed";
-        case FailureKind::TimedOut: return "timed-out";
+        case FailureKind::Unreachable:
+            return "unreachable";
+        case FailureKind::CredentialsRefused:
+            return "credentials-refused";
+        case FailureKind::OtherModel:
+            return "other-model";
+        case FailureKind::HttpError:
+            return "http-error";
+        case FailureKind::OperationFailed:
+            return "failed";
+        case FailureKind::TimedOut:
+            return "timed-out";
     }
     return "failed";
 }
@@ -96,9 +103,9 @@ Diagnosis DiagnoseFailure(const RouterLogin& login, const std::string& failed_st
                     "(--password-file or WR745N_PASSWORD)"};
     }
     if (page.status != 200) {
-        return {FailureKind::HttpError,
-                a + " answered its start page with HTTP status " + std::to_string(page.status) +
-                    ": it may be busy or rebooting; try again later"};
+        return {FailureKind::HttpError, a + " answered its start page with HTTP status " +
+                                            std::to_string(page.status) +
+                                            ": it may be busy or rebooting; try again later"};
     }
     if (page.body.find("TL-WR745N") == std::string::npos) {
         return {FailureKind::OtherModel,

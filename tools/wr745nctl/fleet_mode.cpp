@@ -27,11 +27,13 @@ void Print(FILE* stream, const std::string& text) {
 }
 
 // Every router's login, with the password files read once each.
-std::vector<RouterLogin> Logins(const CliOptions& options, const std::vector<InventoryEntry>& entries) {
+std::vector<RouterLogin> Logins(const CliOptions& options,
+                                const std::vector<InventoryEntry>& entries) {
     bool needs_shared = false;
     for (const auto& entry : entries) needs_shared = needs_shared || entry.password_file.empty();
     const std::string shared =
-        needs_shared ? ObtainAdminPassword(options, "the routers without a password file") : std::string();
+        needs_shared ? ObtainAdminPassword(options, "the routers without a password file")
+                     : std::string();
     std::map<std::string, std::string> files;
     std::vector<RouterLogin> logins;
     for (const auto& entry : entries) {
@@ -39,7 +41,8 @@ std::vector<RouterLogin> Logins(const CliOptions& options, const std::vector<Inv
         if (!entry.password_file.empty()) {
             auto found = files.find(entry.password_file);
             if (found == files.end()) {
-                found = files.emplace(entry.password_file, ReadSecretFile(entry.password_file)).first;
+                found =
+                    files.emplace(entry.password_file, ReadSecretFile(entry.password_file)).first;
             }
             login.password = found->second;
         }
@@ -69,7 +72,8 @@ int RunFleet(const CliOptions& options) {
     const std::string command(invocation.command->name);
     if (options.inventory.empty()) throw UsageError("fleet mode needs --inventory FILE", "fleet");
     if (invocation.command->changes_router && !options.yes) {
-        throw UsageError(command + " changes every router of the inventory: add --yes to go on", "fleet");
+        throw UsageError(command + " changes every router of the inventory: add --yes to go on",
+                         "fleet");
     }
     const std::vector<InventoryEntry> entries = ReadInventory(options.inventory);
 
@@ -85,7 +89,8 @@ int RunFleet(const CliOptions& options) {
     const bool progress_shown = options.progress == ProgressMode::Always ||
                                 (options.progress == ProgressMode::Auto && isatty(STDERR_FILENO));
     ProgressBar progress(entries.size(), progress_shown);
-    const auto timeout = std::chrono::milliseconds(static_cast<long long>(options.timeout_seconds * 1000));
+    const auto timeout =
+        std::chrono::milliseconds(static_cast<long long>(options.timeout_seconds * 1000));
     FleetRunner runner(entries.size(), options.jobs, timeout);
 
     const auto task = [&module, &logins, &invocation, &new_secret, &options](size_t index) {
@@ -94,7 +99,8 @@ int RunFleet(const CliOptions& options) {
         RouterOutcome outcome;
         outcome.result = RunCommand(invocation, context);
         if (!outcome.result.ok) {
-            outcome.failure = DiagnoseFailure(context.login, outcome.result.failed_step, outcome.result.hint);
+            outcome.failure =
+                DiagnoseFailure(context.login, outcome.result.failed_step, outcome.result.hint);
         }
         outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         return outcome;

@@ -21,7 +21,7 @@ std::string FailureMessage(const RouterOutcome& outcome) {
 struct Columns {
     std::vector<std::string> keys;
     std::vector<std::string> labels;
-    std::string table_key;    // e.g. "hosts": its column counts the rows
+    std::string table_key;  // e.g. "hosts": its column counts the rows
     std::string table_label;
 };
 
@@ -46,7 +46,8 @@ Columns CollectColumns(const std::vector<FleetRow>& rows) {
     return columns;
 }
 
-std::vector<std::string> ValueCells(const Columns& columns, const RouterOutcome& outcome, bool plain) {
+std::vector<std::string> ValueCells(const Columns& columns, const RouterOutcome& outcome,
+                                    bool plain) {
     std::vector<std::string> cells;
     const Report& report = outcome.result.report;
     for (const auto& key : columns.keys) {
@@ -99,7 +100,8 @@ std::string FleetJsonLine(const std::string& command, const FleetRow& row) {
     return json.text() + '\n';
 }
 
-std::string FleetJsonSummary(const std::string& command, const std::vector<FleetRow>& rows, double seconds) {
+std::string FleetJsonSummary(const std::string& command, const std::vector<FleetRow>& rows,
+                             double seconds) {
     std::map<std::string, size_t> outcomes;
     size_t ok = 0;
     for (const auto& row : rows) {
@@ -180,8 +182,9 @@ std::string FleetSummaryText(const std::vector<FleetRow>& rows, double seconds) 
     }
     char time[32];
     std::snprintf(time, sizeof time, "%.1f s", seconds);
-    std::string out = std::to_string(rows.size()) + (rows.size() == 1 ? " router: " : " routers: ") +
-                      std::to_string(ok) + " ok, " + std::to_string(rows.size() - ok) + " failed";
+    std::string out = std::to_string(rows.size()) +
+                      (rows.size() == 1 ? " router: " : " routers: ") + std::to_string(ok) +
+                      " ok, " + std::to_string(rows.size() - ok) + " failed";
     if (!failures.empty()) {
         out += " (";
         bool first = true;

@@ -21,7 +21,8 @@ std::string OutcomeName(const RouterOutcome& outcome);
 // One JSON line for one router, with its line end.
 std::string FleetJsonLine(const std::string& command, const FleetRow& row);
 // The closing JSON line: counts per outcome and the time taken.
-std::string FleetJsonSummary(const std::string& command, const std::vector<FleetRow>& rows, double seconds);
+std::string FleetJsonSummary(const std::string& command, const std::vector<FleetRow>& rows,
+                             double seconds);
 
 std::string FleetTable(const std::vector<FleetRow>& rows);
 std::string FleetCsv(const std::vector<FleetRow>& rows);

@@ -33,7 +33,8 @@ RouterOutcome RunGuarded(const FleetRunner::Task& task, size_t index) {
         return task(index);
     } catch (const std::exception& error) {
         RouterOutcome outcome;
-        outcome.failure = Diagnosis{FailureKind::OperationFailed, std::string("internal error: ") + error.what()};
+        outcome.failure =
+            Diagnosis{FailureKind::OperationFailed, std::string("internal error: ") + error.what()};
         return outcome;
     }
 }
@@ -73,7 +74,8 @@ void StartWorker(const std::shared_ptr<Shared>& shared) {
 FleetRunner::FleetRunner(size_t count, int jobs, std::chrono::milliseconds timeout)
     : count_(count), jobs_(jobs), timeout_(timeout) {}
 
-std::vector<FleetSlot> FleetRunner::Run(Task task, const Listener& finished, const Listener& in_order,
+std::vector<FleetSlot> FleetRunner::Run(Task task, const Listener& finished,
+                                        const Listener& in_order,
                                         const std::function<void()>& tick) {
     auto shared = std::make_shared<Shared>();
     shared->task = std::move(task);
@@ -92,7 +94,8 @@ std::vector<FleetSlot> FleetRunner::Run(Task task, const Listener& finished, con
         if (timeout_.count() > 0) {
             const auto now = Clock::now();
             for (size_t i = 0; i < count_; ++i) {
-                if (!shared->running[i] || shared->slots[i].timed_out || now - shared->started[i] < timeout_) {
+                if (!shared->running[i] || shared->slots[i].timed_out ||
+                    now - shared->started[i] < timeout_) {
                     continue;
                 }
                 shared->slots[i].timed_out = true;
@@ -104,9 +107,11 @@ std::vector<FleetSlot> FleetRunner::Run(Task task, const Listener& finished, con
         }
         // Copies, so that the listeners run without the lock.
         std::vector<std::pair<size_t, FleetSlot>> done_now, ready_now;
-        for (const size_t index : shared->newly_finished) done_now.emplace_back(index, shared->slots[index]);
+        for (const size_t index : shared->newly_finished)
+            done_now.emplace_back(index, shared->slots[index]);
         shared->newly_finished.clear();
-        while (emitted < count_ && (shared->slots[emitted].outcome || shared->slots[emitted].timed_out)) {
+        while (emitted < count_ &&
+               (shared->slots[emitted].outcome || shared->slots[emitted].timed_out)) {
             ready_now.emplace_back(emitted, shared->slots[emitted]);
             ++emitted;
         }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 namespace wr745nctl {
 
 namespace {

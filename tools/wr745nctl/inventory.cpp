@@ -62,10 +62,12 @@ std::vector<InventoryEntry> ReadInventory(const std::string& path) {
         const std::string trimmed = Trim(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
         const std::string where = path + " line " + std::to_string(number);
-        if (!SplitRecord(line, &fields)) throw UsageError(where + ": a quote is not closed", "fleet");
+        if (!SplitRecord(line, &fields))
+            throw UsageError(where + ": a quote is not closed", "fleet");
         if (entries.empty() && (fields[0] == "address" || fields[0] == "Address")) continue;
         if (fields.size() > 3) {
-            throw UsageError(where + ": more than three fields (address, user, password file)", "fleet");
+            throw UsageError(where + ": more than three fields (address, user, password file)",
+                             "fleet");
         }
         InventoryEntry entry;
         entry.line = number;
@@ -73,7 +75,8 @@ std::vector<InventoryEntry> ReadInventory(const std::string& path) {
         if (fields.size() > 1) entry.user = fields[1];
         if (fields.size() > 2 && !fields[2].empty()) {
             const std::filesystem::path file_path(fields[2]);
-            entry.password_file = file_path.is_absolute() ? file_path.string() : (base / file_path).string();
+            entry.password_file =
+                file_path.is_absolute() ? file_path.string() : (base / file_path).string();
         }
         try {
             CheckRouterAddress(entry.address);

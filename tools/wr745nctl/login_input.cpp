@@ -21,26 +21,28 @@ void CheckRouterAddress(const std::string& address) {
 }
 
 std::string ObtainAdminPassword(const CliOptions& options, const std::string& whom) {
-    return ObtainSecret({options.password_file, kPasswordVariable,
-                         "Password for " + whom + ": ", false,
-                         "the administrator's password", "--password-file"});
+    return ObtainSecret({options.password_file, kPasswordVariable, "Password for " + whom + ": ",
+                         false, "the administrator's password", "--password-file"});
 }
 
 std::string ObtainNewSecret(const CliOptions& options, const Invocation& invocation) {
     if (invocation.new_secret == NewSecret::None) return {};
     const bool key = invocation.new_secret == NewSecret::WirelessKey;
-    const std::string typed = ObtainSecret(
-        {options.secret_file, kSecretVariable, key ? "New wireless key: " : "PPPoE password: ",
-         true, key ? "the new wireless key" : "the PPPoE password", "--secret-file"});
+    const std::string typed =
+        ObtainSecret({options.secret_file, kSecretVariable,
+                      key ? "New wireless key: " : "PPPoE password: ", true,
+                      key ? "the new wireless key" : "the PPPoE password", "--secret-file"});
     const std::string topic(invocation.command->name);
     std::string gbk;
     if (!Utf8ToGbk(typed, &gbk)) {
-        throw UsageError("the new secret holds characters the router's code page (GBK) cannot write",
-                         topic);
+        throw UsageError(
+            "the new secret holds characters the router's code page (GBK) cannot write", topic);
     }
-    if (gbk.empty()) throw UsageError(key ? "the new key is empty" : "the PPPoE password is empty", topic);
+    if (gbk.empty())
+        throw UsageError(key ? "the new key is empty" : "the PPPoE password is empty", topic);
     // Pre-shared keys: WPA allows 8 to 63 characters.
-    const bool pre_shared = invocation.command->id == CommandId::WifiSecurity && invocation.number >= 2;
+    const bool pre_shared =
+        invocation.command->id == CommandId::WifiSecurity && invocation.number >= 2;
     if (pre_shared && (gbk.size() < 8 || gbk.size() > 63)) {
         throw UsageError("a pre-shared key has 8 to 63 characters", topic);
     }

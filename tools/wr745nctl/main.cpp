@@ -25,7 +25,8 @@ std::string HelpFor(const CliOptions& options) {
         if (words.empty() || FindCommand(words) == nullptr) return FleetHelp();
     }
     for (size_t skip = 0; skip < 2 && skip < words.size(); ++skip) {
-        if (const CommandDef* command = FindCommand(words.subspan(skip))) return CommandHelp(*command);
+        if (const CommandDef* command = FindCommand(words.subspan(skip)))
+            return CommandHelp(*command);
     }
     return ToolHelp();
 }
@@ -51,8 +52,10 @@ int Run(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     if (options.words[0] == "fleet") return RunFleet(options);
     if (options.fleet_option_given) {
-        throw UsageError("--inventory, --jobs, --timeout and --progress belong to fleet mode: "
-                         "wr745nctl fleet --inventory FILE COMMAND", "fleet");
+        throw UsageError(
+            "--inventory, --jobs, --timeout and --progress belong to fleet mode: "
+            "wr745nctl fleet --inventory FILE COMMAND",
+            "fleet");
     }
     return RunSingleRouter(options);
 }
@@ -63,7 +66,8 @@ int main(int argc, char** argv) {
     try {
         return Run(argc, argv);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "wr745nctl: %s\nSee: %s\n", error.what(), HelpHint(error.topic).c_str());
+        std::fprintf(stderr, "wr745nctl: %s\nSee: %s\n", error.what(),
+                     HelpHint(error.topic).c_str());
         return kExitUsage;
     }
 }

@@ -19,11 +19,11 @@ std::filesystem::path ProgramDirectory() {
 }
 
 bool Resolve(void* handle, Module* module, std::string* error) {
-#define WR745NCTL_RESOLVE(name)                                                     \
-    module->name = reinterpret_cast<name##_fn>(dlsym(handle, #name));               \
-    if (module->name == nullptr) {                                                  \
-        *error = "the module lacks the export " #name "; it is not this plug-in";   \
-        return false;                                                               \
+#define WR745NCTL_RESOLVE(name) \
+    module->name = reinterpret_cast<name##_fn>(dlsym(handle, #name)); \
+    if (module->name == nullptr) { \
+        *error = "the module lacks the export " #name "; it is not this plug-in"; \
+        return false; \
     }
     ZOLVEX_WR745N_EXPORT_NAMES(WR745NCTL_RESOLVE)
 #undef WR745NCTL_RESOLVE

@@ -27,8 +27,8 @@ void ProgressBar::Draw(bool force) {
     bar.append(kBarWidth - filled, '.');
     const double seconds = std::chrono::duration<double>(now - start_).count();
     // \r and erase-to-end-of-line: redraw in place.
-    std::fprintf(stderr, "\r[%s] %zu/%zu routers, %zu failed, %.1f s\x1b[K", bar.c_str(), done_, total_,
-                 failed_, seconds);
+    std::fprintf(stderr, "\r[%s] %zu/%zu routers, %zu failed, %.1f s\x1b[K", bar.c_str(), done_,
+                 total_, failed_, seconds);
     std::fflush(stderr);
 }
 

@@ -11,7 +11,7 @@ public:
     ProgressBar(size_t total, bool enabled);
     void Count(bool failed);  // one more router done
     void Draw(bool force = false);
-    void Finish();            // final state, then a line end
+    void Finish();  // final state, then a line end
 
 private:
     size_t total_;

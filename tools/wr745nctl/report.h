@@ -31,7 +31,7 @@ struct Table {
 struct Report {
     std::vector<Field> fields;
     std::optional<Table> table;
-    std::string done;  // one sentence for a change that went through
+    std::string done;            // one sentence for a change that went through
     bool sentence_only = false;  // people see only `done`, which says it all
 };
 

@@ -36,7 +36,8 @@ void StripLineEnd(std::string* line) {
 
 std::string ReadSecretFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
-    if (!file) throw UsageError("cannot read the secret file " + path + ": check its path and rights");
+    if (!file)
+        throw UsageError("cannot read the secret file " + path + ": check its path and rights");
     struct stat status {};
     if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
         (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
@@ -51,7 +52,7 @@ std::string ReadSecretFile(const std::string& path) {
 
 bool PromptHidden(const std::string& prompt, std::string* answer) {
     if (!isatty(STDIN_FILENO)) return false;
-    termios terminal {};
+    termios terminal{};
     if (tcgetattr(STDIN_FILENO, &terminal) != 0) return false;
     g_saved_terminal = terminal;
     auto previous_int = std::signal(SIGINT, RestoreEchoAndDie);

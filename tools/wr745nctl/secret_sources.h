@@ -14,12 +14,12 @@ inline constexpr const char* kSecretVariable = "WR745N_SECRET";
 std::string ReadSecretFile(const std::string& path);
 
 struct SecretSource {
-    std::string file;          // from --password-file / --secret-file, may be empty
-    const char* variable;      // environment variable tried next
-    std::string prompt;        // shown on the terminal, e.g. "Password for admin@192.168.1.1: "
-    bool confirm = false;      // ask twice (a new secret that is set on the router)
-    std::string what;          // e.g. "the administrator's password", for the error
-    std::string file_option;   // e.g. "--password-file"
+    std::string file;         // from --password-file / --secret-file, may be empty
+    const char* variable;     // environment variable tried next
+    std::string prompt;       // shown on the terminal, e.g. "Password for admin@192.168.1.1: "
+    bool confirm = false;     // ask twice (a new secret that is set on the router)
+    std::string what;         // e.g. "the administrator's password", for the error
+    std::string file_option;  // e.g. "--password-file"
 };
 
 // Tries the file, the variable, then the terminal. Throws UsageError when

@@ -50,12 +50,13 @@ std::string JsonDocument(const std::string& address, const Invocation& invocatio
 
 // Reboot and factory reset: asked on a terminal, --yes otherwise. False when
 // the user said no.
-bool Confirmed(const CliOptions& options, const Invocation& invocation, const std::string& address) {
+bool Confirmed(const CliOptions& options, const Invocation& invocation,
+               const std::string& address) {
     if (!invocation.command->asks_confirmation || options.yes) return true;
     const bool reset = invocation.command->id == CommandId::FactoryReset;
-    const std::string question =
-        reset ? "Reset the router at " + address + " to its factory settings? All its settings are lost."
-              : "Reboot the router at " + address + "?";
+    const std::string question = reset ? "Reset the router at " + address +
+                                             " to its factory settings? All its settings are lost."
+                                       : "Reboot the router at " + address + "?";
     switch (AskOnTerminal(question, reset ? "yes" : "")) {
         case Confirmation::Given:
             return true;
@@ -99,7 +100,8 @@ int RunSingleRouter(const CliOptions& options) {
 
     switch (options.format) {
         case OutputFormat::Json:
-            Print(stdout, JsonDocument(address, invocation, result, result.ok ? nullptr : &diagnosis));
+            Print(stdout,
+                  JsonDocument(address, invocation, result, result.ok ? nullptr : &diagnosis));
             break;
         case OutputFormat::Csv:
             if (result.ok) Print(stdout, CsvReport(result.report));

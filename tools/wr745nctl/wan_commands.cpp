@@ -9,19 +9,26 @@ namespace {
 // The status page numbers the connection types dynamic 0, static 1, PPPoE 2.
 std::string ConnectionTypeName(int router_type) {
     switch (router_type) {
-        case 0: return "dynamic";
-        case 1: return "static";
-        case 2: return "pppoe";
-        default: return "unknown (" + std::to_string(router_type) + ")";
+        case 0:
+            return "dynamic";
+        case 1:
+            return "static";
+        case 2:
+            return "pppoe";
+        default:
+            return "unknown (" + std::to_string(router_type) + ")";
     }
 }
 
 // SetRouteDialMode numbers them static 0, dynamic 1, PPPoE 2.
 const char* RequestedTypeName(int mode) {
     switch (mode) {
-        case 0: return "static";
-        case 1: return "dynamic";
-        default: return "pppoe";
+        case 0:
+            return "static";
+        case 1:
+            return "dynamic";
+        default:
+            return "pppoe";
     }
 }
 

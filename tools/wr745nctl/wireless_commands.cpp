@@ -74,7 +74,8 @@ std::string NoSecurityHint(const CommandContext& c) {
     if (c.module.GetWifiEncry(c.login.address, c.login.user, c.login.password, &mode) == 0 &&
         mode == 0) {
         return "the wireless network has no security, so it has no key; choose a mode with: "
-               "wr745nctl " + c.login.address + " wifi security psk3";
+               "wr745nctl " +
+               c.login.address + " wifi security psk3";
     }
     return {};
 }
@@ -99,13 +100,14 @@ CommandResult RunWirelessCommand(const Invocation& invocation, const CommandCont
             if (c.module.SetWifiSSID(l.address, l.user, l.password, invocation.text.c_str()) != 0) {
                 return Failed({}, "setting the network name", OffHint(c));
             }
-            return Done({}, "network name set to " + invocation.shown_text + "; the router reboots");
+            return Done({},
+                        "network name set to " + invocation.shown_text + "; the router reboots");
         case CommandId::WifiChannel:
             if (c.module.SetWifiChannel(l.address, l.user, l.password, invocation.number) != 0) {
                 return Failed({}, "setting the channel", OffHint(c));
             }
-            return Done({}, "channel set to " + std::to_string(invocation.number) +
-                                "; the router reboots");
+            return Done(
+                {}, "channel set to " + std::to_string(invocation.number) + "; the router reboots");
         case CommandId::WifiSecurity:
             if (c.module.SetWifiEncry(l.address, l.user, l.password, invocation.number,
                                       c.new_secret.c_str()) != 0) {
