@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev clang-tidy-14 cppcheck valgrind
+  clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 cppcheck valgrind
   time
 )
 if [ "${1:-}" = "--runtime-only" ]; then

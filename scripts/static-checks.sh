@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Static checks: clang-tidy (checks in .clang-tidy) over every source of the
 # module (src/) and the tools (tools/) as compile_commands.json builds them,
-# and cppcheck over src/. Any finding fails the run.
+# cppcheck over src/, and the layout of src/, include/ and fuzz/ against
+# .clang-format. Any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -29,9 +30,14 @@ if [ "$tidy_status" -ne 0 ] || [ "$findings" -ne 0 ]; then
 fi
 echo "clang-tidy: clean"
 
-# Exclusions, each with its reason, are in cppcheck-suppressions.txt.
+# Every check of these families is on; an exception would be an inline
+# suppression with its reason beside it.
 cppcheck --enable=warning,style,performance,portability --std=c++20 --language=c++ \
-  --inline-suppr --suppressions-list=cppcheck-suppressions.txt --suppress=missingIncludeSystem \
-  --error-exitcode=1 --quiet -j "$jobs" -I src -I include \
-  --template='{file}:{line}: {severity}: {message} [{id}]' src
+  --inline-suppr --suppress=missingIncludeSystem --error-exitcode=1 --quiet -j "$jobs" \
+  -I src -I include --template='{file}:{line}: {severity}: {message} [{id}]' src
 echo "cppcheck: clean"
+
+# The module, its public header and the fuzz targets follow .clang-format.
+mapfile -t formatted < <(find src include fuzz \( -name '*.h' -o -name '*.cpp' \) | sort)
+clang-format-14 --dry-run --Werror "${formatted[@]}"
+echo "clang-format: ${#formatted[@]} files follow .clang-format"
