@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <vector>
 
 namespace wr745n::emulator {
 
@@ -48,6 +49,16 @@ bool ReadPassword(const std::string& path, std::string& password, std::string* e
 
 std::string FirmwareOf(size_t index) {
     return "3.13.2 Build 130415 Rel." + std::to_string(51342 + index) + "n";
+}
+
+// A small household, so that a demo's host list and log have something to
+// show: a wireless laptop and phone, a wired desktop.
+std::vector<AttachedClient> DemoClients() {
+    return {
+        {"laptop", "00-1A-2B-3C-4D-01", "192.168.1.100", "01:58:12", true},
+        {"desktop", "00-1A-2B-3C-4D-02", "192.168.1.101", "01:12:40", false},
+        {"phone", "00-1A-2B-3C-4D-03", "192.168.1.102", "00:45:03", true},
+    };
 }
 
 }  // namespace
@@ -127,6 +138,8 @@ std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& a
         RouterOptions router;
         router.address = address;
         if (routers > 0) router.state.firmware = FirmwareOf(index);
+        router.state.clients = DemoClients();
+        router.state.log = {"SYSTEM NOTICE System started", "DHCP INFO DHCPS: 3 leases"};
         options.routers.push_back(std::move(router));
         address = NextRouterAddress(address);
     }
