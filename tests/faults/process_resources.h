@@ -1,0 +1,47 @@
+// What the test process holds right now: open descriptors and resident
+// memory, read from /proc. The emulator runs in the same process and closes
+// its side of a connection a moment after the client, so descriptor counts
+// are compared after letting it settle.
+#pragma once
+
+#include <dirent.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace wr745n::testing {
+
+inline int OpenDescriptors() {
+    int count = 0;
+    DIR* dir = opendir("/proc/self/fd");
+    if (dir == nullptr) return -1;
+    while (const dirent* entry = readdir(dir)) {
+        if (entry->d_name[0] != '.') ++count;
+    }
+    closedir(dir);
+    return count - 1;  // the directory stream's own descriptor
+}
+
+// Waits up to a second for the count to come down to `expected`; returns
+// the last count seen.
+inline int SettledDescriptors(int expected) {
+    int count = OpenDescriptors();
+    for (int i = 0; i < 100 && count > expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        count = OpenDescriptors();
+    }
+    return count;
+}
+
+inline long ResidentBytes() {
+    long pages_total = 0, pages_resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr) return -1;
+    const int read = std::fscanf(statm, "%ld %ld", &pages_total, &pages_resident);
+    std::fclose(statm);
+    return read == 2 ? pages_resident * sysconf(_SC_PAGESIZE) : -1;
+}
+
+}  // namespace wr745n::testing

@@ -1,0 +1,67 @@
+// Ten thousand calls, every export in turn, against a sound router: the
+// process holds as many descriptors afterwards as before, and its resident
+// memory does not grow with the number of calls.
+#include <cstdio>
+
+#include "export_cases.h"
+#include "process_resources.h"
+#include "router_test.h"
+
+namespace wr745n::testing {
+namespace {
+
+constexpr int kCalls = 10000;
+// Room for the allocator's own bookkeeping; a leak of even a few dozen
+// bytes per call would exceed it.
+constexpr long kResidentGrowthAllowed = 512 * 1024;
+
+class Resources : public RouterTest {
+protected:
+    void SetUp() override {
+        emulator::EmulatorOptions options;
+        options.max_recorded_requests = 16;  // keeps the emulator's own memory flat
+        StartRouter(std::move(options));
+    }
+
+    // Calls the exports in table order from `first`; returns how many failed.
+    int CallInTurn(int first, int count) {
+        const auto& exports = AllExports();
+        int failed = 0;
+        for (int i = first; i < first + count; ++i) {
+            router->SetState({});  // each change operation starts from the same router
+            Outputs outputs;
+            if (exports[static_cast<size_t>(i) % exports.size()].call(plugin(), kAddress, kUser,
+                                                                      kPassword, outputs) != 0) {
+                ++failed;
+            }
+        }
+        return failed;
+    }
+};
+
+TEST_F(Resources, DescriptorsAndMemoryStayFlatOverTenThousandCalls) {
+    // Warm up: the first calls set up what lives as long as the process
+    // (curl's global state, the emulator's workers, the allocator's arenas).
+    ASSERT_EQ(CallInTurn(0, 1000), 0);
+    const int descriptors_before = SettledDescriptors(0);
+    const long resident_before = ResidentBytes();
+
+    EXPECT_EQ(CallInTurn(1000, kCalls), 0);
+
+    const int descriptors_after = SettledDescriptors(descriptors_before);
+    const long resident_after = ResidentBytes();
+    std::printf("%d calls: descriptors %d -> %d, resident memory %ld KiB -> %ld KiB\n", kCalls,
+                descriptors_before, descriptors_after, resident_before / 1024,
+                resident_after / 1024);
+    EXPECT_EQ(descriptors_after, descriptors_before);
+#ifdef WR745N_SANITIZED
+    // The sanitizers keep freed memory in quarantine and shadow it; their
+    // leak checks stand in for this figure.
+    (void)kResidentGrowthAllowed;
+#else
+    EXPECT_LE(resident_after - resident_before, kResidentGrowthAllowed);
+#endif
+}
+
+}  // namespace
+}  // namespace wr745n::testing
