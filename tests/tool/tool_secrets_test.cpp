@@ -2,8 +2,10 @@
 // for, typed without echo; and the questions asked before a reboot or reset.
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "tool_test.h"
 
@@ -13,9 +15,17 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
+// The child may be caught between its exec and the kernel's setting up of
+// its argument area, when the list reads empty; wait until it is there.
 std::string CommandLineOf(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    std::string line;
+    while (line.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+        line.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        if (line.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return line;
 }
 
 TEST_F(ToolTest, SecretsReadFromTheRouterAreShownOnlyWhenAsked) {
