@@ -5,10 +5,15 @@
 # wr745nctl finding the installed module. Then builds the Debian package and
 # checks its contents and dependencies. Runs in a private network namespace.
 #
-#   install_test.sh BUILD_DIR SOURCE_DIR
+#   install_test.sh BUILD_DIR SOURCE_DIR [SANITIZERS]
+#
+# SANITIZERS (e.g. address,undefined) is what the build was made with: a host
+# that loads a sanitized module must carry the same runtime.
 set -euo pipefail
 build=$1
 source=$2
+sanitize_flags=()
+[ -n "${3:-}" ] && sanitize_flags=("-fsanitize=$3")
 work=$(mktemp -d)
 emulator_pid=""
 cleanup() {
@@ -26,7 +31,8 @@ for file in lib/zolvex/Zolvex_WR745N.so include/zolvex/wr745n.h bin/wr745nctl bi
 done
 
 # A host developer's project: find_package(ZolvexWR745N).
-cmake -S "$source/examples" -B "$work/example" -DCMAKE_PREFIX_PATH="$prefix" > "$work/example.log" \
+cmake -S "$source/examples" -B "$work/example" -DCMAKE_PREFIX_PATH="$prefix" \
+  -DCMAKE_CXX_FLAGS="${sanitize_flags[*]}" > "$work/example.log" \
   || { cat "$work/example.log"; fail "configuring the example against the package config"; }
 cmake --build "$work/example" > "$work/example-build.log" \
   || { cat "$work/example-build.log"; fail "building the example"; }
@@ -36,7 +42,7 @@ export PKG_CONFIG_PATH="$prefix/lib/pkgconfig"
 module=$(pkg-config --variable=module zolvex-wr745n)
 [ "$module" = "$prefix/lib/zolvex/Zolvex_WR745N.so" ] || fail "pkg-config names the module $module"
 # shellcheck disable=SC2046
-c++ -std=c++20 -o "$work/example-pkg-config" "$source/examples/example_host.cpp" \
+c++ -std=c++20 "${sanitize_flags[@]}" -o "$work/example-pkg-config" "$source/examples/example_host.cpp" \
   $(pkg-config --cflags zolvex-wr745n) -DZOLVEX_WR745N_MODULE="\"$module\"" $(pkg-config --libs zolvex-wr745n) \
   || fail "building the example with pkg-config"
 

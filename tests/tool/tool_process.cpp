@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -33,8 +34,14 @@ std::vector<std::string> ProgramAndArgs(const std::vector<std::string>& args) {
     return words;
 }
 
+// A clean environment, so that no WR745N_* variable of the caller leaks in;
+// only the sanitizers' settings are passed on.
 std::vector<std::string> Environment(const std::vector<std::string>& extra) {
     std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"}) {
+        if (const char* value = std::getenv(name))
+            environment.push_back(std::string(name) + "=" + value);
+    }
     environment.insert(environment.end(), extra.begin(), extra.end());
     return environment;
 }
