@@ -86,7 +86,6 @@ int CHttpOperation::Connect(std::string_view address) {
     m_origin = origin;
     curl_free(origin);
     if (!m_origin.empty() && m_origin.back() == '/') m_origin.pop_back();
-    m_host = host;
     m_pConnection = url;
 
     CURL* h = m_session;
@@ -108,15 +107,10 @@ bool CHttpOperation::Perform(std::string_view path, std::string_view header, Exc
     if (m_pConnection == nullptr || path.empty() || path.front() != '/') return false;
     // The path goes in whole: setting the query as a URL part would make curl
     // rewrite its percent escapes in lower case, and the router's fixed
-    // paths must be sent exactly as written. The host part stays the one the
-    // URL API checked.
+    // paths must be sent exactly as written. Since the path starts with '/',
+    // the host stays the one the URL API checked in Connect; curl parses the
+    // URL once, when it sends it.
     const std::string url = m_origin + std::string(path);
-    char* host = nullptr;
-    const bool same_host =
-        curl_url_set(m_pConnection, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(m_pConnection, CURLUPART_HOST, &host, 0) == CURLUE_OK && m_host == host;
-    curl_free(host);
-    if (!same_host) return false;
 
     // The authorization line as given, and no Accept line of curl's own.
     const std::string authorization(header);
@@ -126,7 +120,7 @@ bool CHttpOperation::Perform(std::string_view path, std::string_view header, Exc
         curl_slist_free_all(headers);
         return false;
     }
-    curl_easy_setopt(m_session, CURLOPT_CURLU, m_pConnection);
+    curl_easy_setopt(m_session, CURLOPT_URL, url.c_str());
     curl_easy_setopt(m_session, CURLOPT_HTTPHEADER, all);
     exchange.handle = m_session;
     curl_easy_setopt(m_session, CURLOPT_WRITEDATA, &exchange);

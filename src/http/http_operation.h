@@ -36,9 +36,8 @@ private:
     bool Perform(std::string_view path, std::string_view header, Exchange& exchange);
 
     CURL* m_session = nullptr;       // reused by every request, so they share a connection
-    CURLU* m_pConnection = nullptr;  // the request URL; null when the address is unusable
+    CURLU* m_pConnection = nullptr;  // the origin as checked; null when the address is unusable
     std::string m_origin;            // "http://<address>:80", as curl's URL API wrote it
-    std::string m_host;
 };
 
 }  // namespace wr745n
