@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +115,13 @@ ToolRun RunTool(const ToolCall& call) {
     run.status = ExitStatus(wait_status);
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return run;
+}
+
+bool PseudoTerminalsAvailable() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) return false;
+    close(master);
+    return true;
 }
 
 TerminalRun RunToolOnTerminal(const std::vector<std::string>& args,

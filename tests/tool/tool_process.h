@@ -38,6 +38,9 @@ struct TerminalRun {
     std::string transcript;
 };
 
+// False where no pseudo-terminal can be opened (some containers).
+bool PseudoTerminalsAvailable();
+
 TerminalRun RunToolOnTerminal(const std::vector<std::string>& args,
                               const std::vector<std::string>& environment,
                               const std::vector<std::pair<std::string, std::string>>& dialogue,

@@ -68,6 +68,7 @@ TEST_F(ToolTest, NoSecretStandsOnTheArgumentList) {
 }
 
 TEST_F(ToolTest, PasswordTypedAtThePromptIsNotEchoed) {
+    if (!PseudoTerminalsAvailable()) GTEST_SKIP() << "no pseudo-terminal here";
     const TerminalRun run = RunToolOnTerminal({kAddress, "info", "firmware"}, {},
                                               {{"Password for admin@127.0.0.1: ", kAdminPassword}});
     EXPECT_EQ(run.status, 0) << run.transcript;
@@ -76,6 +77,7 @@ TEST_F(ToolTest, PasswordTypedAtThePromptIsNotEchoed) {
 }
 
 TEST_F(ToolTest, NewKeyTypedAtThePromptIsAskedTwice) {
+    if (!PseudoTerminalsAvailable()) GTEST_SKIP() << "no pseudo-terminal here";
     struct Case {
         std::string again;
         int status;
@@ -95,6 +97,7 @@ TEST_F(ToolTest, NewKeyTypedAtThePromptIsAskedTwice) {
 }
 
 TEST_F(ToolTest, RebootAndFactoryResetAskOnTheTerminal) {
+    if (!PseudoTerminalsAvailable()) GTEST_SKIP() << "no pseudo-terminal here";
     struct Case {
         const char* command;
         const char* answer;
