@@ -93,7 +93,7 @@ std::string FleetHelp() {
 
 std::string CommandHelp(const CommandDef& command) {
     return "Usage: wr745nctl [OPTIONS] ADDRESS " + std::string(command.usage) + "\n\n" +
-           std::string(command.summary) + ".\n" + std::string(command.details) +
+           std::string(command.summary) + ".\n\n" + std::string(command.details) +
            "\nSee wr745nctl --help for the options.\n";
 }
 
