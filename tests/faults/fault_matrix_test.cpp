@@ -123,7 +123,17 @@ TEST_P(FaultMatrix, OutcomeFollowsTheRules) {
     ASSERT_EQ(router->MalformedRequests(), std::vector<std::string>{});
 
     const int descriptors = OpenDescriptors();
-    if (fault.fault) router->SetFault("*", *fault.fault);
+    if (fault.fault) {
+        // A failing fault sits on exactly the paths the export uses, so
+        // that a redirect, if followed, would show as a request for "/".
+        if (fault.answer == Answer::Sound) {
+            router->SetFault("*", *fault.fault);
+        } else {
+            for (const std::string& target : entry.requests_when_pages_fail) {
+                router->SetFault(target.substr(0, target.find('?')), *fault.fault);
+            }
+        }
+    }
     const Outcome faulty = Run(entry, fault.fault ? kAddress : kUnreachable);
     router->ClearFaults();
 
