@@ -2,8 +2,8 @@
 // every export: one call is recorded (the emulator's request log, split into
 // connections where the process connects), then calls through dlopen and a
 // bare-libcurl replay of exactly those exchanges run interleaved, and the
-// ratio of their median times is printed with the requests, connections
-// and heap allocations per call.
+// median of the ratios of each call to the baseline run beside it is
+// printed with the requests, connections and heap allocations per call.
 //
 // Usage: export_overhead [--runs N] [--module PATH]
 #include <algorithm>
@@ -236,7 +236,14 @@ int main(int argc, char** argv) {
     for (const Row& row : rows) {
         const double call_us = Median(row.call_seconds) * 1e6;
         const double baseline_us = Median(row.baseline_seconds) * 1e6;
-        const double ratio = baseline_us > 0 ? call_us / baseline_us : 0.0;
+        // Each call is paired with the baseline run next to it, which saw the
+        // same load on the machine; the median of the pairs' ratios.
+        std::vector<double> ratios;
+        for (size_t i = 0; i < row.call_seconds.size() && i < row.baseline_seconds.size(); ++i) {
+            if (row.baseline_seconds[i] > 0)
+                ratios.push_back(row.call_seconds[i] / row.baseline_seconds[i]);
+        }
+        const double ratio = Median(ratios);
         worst = std::max(worst, ratio);
         over_target += ratio > kTarget;
         const size_t requests = row.plan.Requests();
@@ -257,7 +264,8 @@ int main(int argc, char** argv) {
                     row.same_exchanges ? "yes" : "NO");
     }
     std::printf(
-        "(medians of %d interleaved runs; requests and conns: per call / fewest the rules allow;\n"
+        "(call_us, curl_us: medians of %d interleaved runs; ratio: median of each call over the\n"
+        " baseline run beside it; requests and conns: per call / fewest the rules allow;\n"
         " allocs: heap allocations per call by the module, curl: by the baseline,\n"
         " allocs1M: by the module with every page 1 MiB larger; same: baseline made the same "
         "exchanges)\n",

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Runs every benchmark and ends with a short table of the figures beside
+# their targets. Nothing here passes or fails: the figures are for reading.
+#
+# Usage: scripts/bench.sh [BUILD_DIR]   (default build/bench, configured as a
+# release build if it does not exist yet)
+# Environment: BENCH_RUNS, interleaved runs per export (default 201);
+# FLEET_ROUTERS, FLEET_LATENCY_MS, FLEET_JOBS as bench/fleet_scaling.sh reads them.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build/bench}
+runs=${BENCH_RUNS:-201}
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+cmake --build "$build" -j"$jobs" --target page_text_bench export_overhead Zolvex_WR745N \
+  wr745n-emulator wr745n-sandbox wr745nctl >/dev/null
+build=$(cd "$build" && pwd)
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+echo "== page text and array scan against memcpy (bench/page_text_bench)"
+"$build/bench/page_text_bench" --benchmark_color=false | tee "$out/page_text.txt"
+echo
+echo "== each export against bare libcurl making the same exchanges (bench/export_overhead)"
+"$build/bench/export_overhead" --runs "$runs" | tee "$out/exports.txt"
+echo
+echo "== fleet scaling (bench/fleet_scaling.sh)"
+"$root/bench/fleet_scaling.sh" "$build" | tee "$out/fleet.txt"
+echo
+
+ratio() { sed -n "s|^ratio $1 *\([0-9.]*\).*|\1|p" "$out/page_text.txt"; }
+# Export rows: name call curl ratio requests conns allocs curl allocs1M same.
+export_rows() { awk 'NR > 1 && NF == 10 && $10 ~ /^(yes|NO)$/' "$out/exports.txt"; }
+worst=$(export_rows | awk '$4 > w { w = $4 } END { printf "%.3f", w }')
+over=$(export_rows | awk '$4 > 1.10 { n++; names = names " " $1 } END { printf "%d%s", n, names }')
+minimal=$(export_rows | awk '{ split($5, r, "/"); split($6, c, "/"); if (r[1] == r[2] && c[1] == c[2]) n++ } END { print n + 0 }')
+flat=$(export_rows | awk '$7 == $9 { n++ } END { print n + 0 }')
+same=$(export_rows | awk '$10 == "yes" { n++ } END { print n + 0 }')
+count=$(export_rows | wc -l)
+fleet_share() { awk -v j="$1" '$1 == j && NF == 6 { print $6 }' "$out/fleet.txt"; }
+memory=$(sed -n 's/^memory: .*(x\([0-9.]*\))$/x\1/p' "$out/fleet.txt")
+
+row() { printf '%-48s %-14s %s\n' "$1" "$2" "$3"; }
+echo "== summary"
+row "figure" "measured" "target"
+row "page text build / memcpy (1 MiB page)" "$(ratio page_text/memcpy)" ">= 0.15"
+row "late-field scan / memcpy" "$(ratio scan/memcpy)" ">= 0.50"
+row "export call / bare libcurl, worst of $count" "$worst" "<= 1.10"
+row "exports over 1.10" "$over" "0"
+row "requests and connections at the fewest allowed" "$minimal of $count" "all"
+row "baseline made the same exchanges" "$same of $count" "all"
+row "allocations the same with 1 MiB larger pages" "$flat of $count" "all"
+for j in ${FLEET_JOBS:-1 8 32 128}; do
+  target="-"
+  [ "$j" = 128 ] && target=">= 0.80"
+  row "fleet, $j jobs: share of ideal routers/s" "$(fleet_share "$j")" "$target"
+done
+row "fleet peak memory, 1000 vs 100 routers" "$memory" "flat (x1.00)"
