@@ -74,18 +74,14 @@ int CHttpOperation::Connect(std::string_view address) {
     }
     CURLU* url = curl_url();
     if (url == nullptr) return 0;
+    // The URL API checks the host; the origin around it is fixed, and
+    // writing it out here costs a fraction of having curl assemble it.
     const std::string host(address);
-    char* origin = nullptr;
-    if (curl_url_set(url, CURLUPART_SCHEME, "http", 0) != CURLUE_OK ||
-        curl_url_set(url, CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK ||
-        curl_url_set(url, CURLUPART_PORT, "80", 0) != CURLUE_OK ||
-        curl_url_get(url, CURLUPART_URL, &origin, 0) != CURLUE_OK) {
+    if (curl_url_set(url, CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK) {
         curl_url_cleanup(url);
         return 0;
     }
-    m_origin = origin;
-    curl_free(origin);
-    if (!m_origin.empty() && m_origin.back() == '/') m_origin.pop_back();
+    m_origin = "http://" + host + ":80";
     m_pConnection = url;
 
     CURL* h = m_session;

@@ -37,7 +37,7 @@ private:
 
     CURL* m_session = nullptr;       // reused by every request, so they share a connection
     CURLU* m_pConnection = nullptr;  // the origin as checked; null when the address is unusable
-    std::string m_origin;            // "http://<address>:80", as curl's URL API wrote it
+    std::string m_origin;            // "http://<address>:80"
 };
 
 }  // namespace wr745n
