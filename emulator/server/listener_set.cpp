@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -166,6 +167,11 @@ void ListenerSet::Loop() {
                 if (down) {
                     Refuse(fd);
                 } else {
+                    // Answers go out at once, as a router's do; otherwise a
+                    // second request on a kept-open connection waits for the
+                    // client's delayed acknowledgement.
+                    const int on = 1;
+                    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
                     on_accept_(owners[i], fd);
                 }
             }
