@@ -50,6 +50,13 @@ TEST(ScanArrayField, SeveralFieldsInOnePassMatchSeparateScans) {
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(raw[i], *ScanArrayField(text, kMarker, fields[i])) << i;
 }
 
+TEST(ScanArrayField, FarCommasCountLikeNearOnes) {
+    std::string text = "varx=newArray(";
+    for (int i = 0; i < 150; ++i) text += std::to_string(i) + ",";
+    EXPECT_EQ(*ScanArrayField(text, kMarker, {99, 100, 1, 1}), "100");
+    EXPECT_EQ(*ScanArrayField(text, kMarker, {149, 150, 1, 1}), "");  // comma 150 is never reached
+}
+
 TEST(ReadDecimal, ReadsAsAtoiDoes) {
     const std::pair<const char*, int> cases[] = {
         {"\r\n7", 7},   {"  -12x", -12}, {"+5", 5},  {"", 0},          {"abc", 0},
