@@ -3,11 +3,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -15,6 +16,9 @@ namespace wr745n::emulator {
 namespace {
 
 constexpr int kBacklog = 1024;
+// The epoll tag of the wake-up eventfd; routers are tagged with their index.
+constexpr uint64_t kWakeTag = ~uint64_t{0};
+constexpr int kMaxEvents = 256;
 
 int BindListener(const std::string& address, int port, std::string* error) {
     sockaddr_in where{};
@@ -52,6 +56,17 @@ ListenerSet::~ListenerSet() { Close(); }
 
 bool ListenerSet::Open(const std::vector<std::string>& addresses, int port, std::string* error) {
     port_ = port;
+    epoll_fd_ = ::epoll_create1(EPOLL_CLOEXEC);
+    wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (epoll_fd_ < 0 || wake_fd_ < 0) {
+        if (error) *error = std::string("epoll: ") + std::strerror(errno);
+        Close();
+        return false;
+    }
+    epoll_event wake{};
+    wake.events = EPOLLIN;
+    wake.data.u64 = kWakeTag;
+    ::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, wake_fd_, &wake);
     for (const auto& address : addresses) {
         int fd = BindListener(address, port, error);
         if (fd < 0) {
@@ -59,14 +74,20 @@ bool ListenerSet::Open(const std::vector<std::string>& addresses, int port, std:
             return false;
         }
         listeners_.push_back(Listener{address, fd, {}});
-    }
-    wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    if (wake_fd_ < 0) {
-        if (error) *error = std::string("eventfd: ") + std::strerror(errno);
-        Close();
-        return false;
+        if (!Watch(listeners_.size() - 1)) {
+            if (error) *error = std::string("epoll_ctl: ") + std::strerror(errno);
+            Close();
+            return false;
+        }
     }
     return true;
+}
+
+bool ListenerSet::Watch(size_t router) {
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u64 = router;
+    return ::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, listeners_[router].fd, &event) == 0;
 }
 
 void ListenerSet::Run(AcceptHandler on_accept) {
@@ -80,6 +101,7 @@ void ListenerSet::TakeDown(size_t router, std::chrono::steady_clock::time_point 
         std::lock_guard lock(mutex_);
         if (router >= listeners_.size()) return;
         listeners_[router].down_until = until;
+        changed_.push_back(router);
     }
     Wake();
 }
@@ -103,77 +125,87 @@ void ListenerSet::Close() {
         if (listener.fd >= 0) ::close(listener.fd);
     }
     listeners_.clear();
-    if (wake_fd_ >= 0) ::close(wake_fd_);
-    wake_fd_ = -1;
+    changed_.clear();
+    for (int* fd : {&wake_fd_, &epoll_fd_}) {
+        if (*fd >= 0) ::close(*fd);
+        *fd = -1;
+    }
 }
 
 // Closes the sockets of routers that went down and reopens those whose
-// downtime is over. Runs on the accepting thread only, which owns the fds.
-void ListenerSet::ApplyDowntimes() {
-    auto now = std::chrono::steady_clock::now();
+// downtime is over. Looks only at routers taken down, so that the common
+// round, with none, costs nothing. Runs on the accepting thread only, which
+// owns the fds.
+int ListenerSet::ApplyDowntimes() {
+    const auto now = std::chrono::steady_clock::now();
     std::lock_guard lock(mutex_);
-    for (auto& listener : listeners_) {
-        bool down = now < listener.down_until;
+    int timeout = -1;
+    std::sort(changed_.begin(), changed_.end());
+    changed_.erase(std::unique(changed_.begin(), changed_.end()), changed_.end());
+    std::erase_if(changed_, [&](size_t router) {
+        Listener& listener = listeners_[router];
+        const bool down = now < listener.down_until;
         if (down && listener.fd >= 0) {
+            ::epoll_ctl(epoll_fd_, EPOLL_CTL_DEL, listener.fd, nullptr);
             ::close(listener.fd);
             listener.fd = -1;
         } else if (!down && listener.fd < 0) {
-            listener.fd = BindListener(listener.address, port_, nullptr);  // retried next round on failure
+            listener.fd = BindListener(listener.address, port_, nullptr);
+            if (listener.fd >= 0 && !Watch(router)) {
+                ::close(listener.fd);
+                listener.fd = -1;
+            }
         }
+        if (!down && listener.fd >= 0) return true;  // back up: no longer watched here
+        // Down, or its address not free again yet: look again soon.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(listener.down_until - now);
+        const int wait = std::min(static_cast<int>(std::max<long long>(left.count(), 0)) + 1, 50);
+        if (timeout < 0 || wait < timeout) timeout = wait;
+        return false;
+    });
+    return timeout;
+}
+
+void ListenerSet::AcceptAll(size_t router) {
+    for (;;) {
+        const int listen_fd = listeners_[router].fd;
+        if (listen_fd < 0) return;
+        int fd = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) return;
+        bool down;
+        {
+            std::lock_guard lock(mutex_);
+            down = std::chrono::steady_clock::now() < listeners_[router].down_until;
+        }
+        if (down) {
+            Refuse(fd);
+            continue;
+        }
+        // Answers go out at once, as a router's do; otherwise a second
+        // request on a kept-open connection waits for the client's delayed
+        // acknowledgement.
+        const int on = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        on_accept_(router, fd);
     }
 }
 
 void ListenerSet::Loop() {
-    std::vector<pollfd> fds;
-    std::vector<size_t> owners;
+    epoll_event events[kMaxEvents];
     for (;;) {
-        ApplyDowntimes();
-        int timeout = -1;
-        fds.assign(1, pollfd{wake_fd_, POLLIN, 0});
-        owners.assign(1, 0);
+        const int timeout = ApplyDowntimes();
         {
             std::lock_guard lock(mutex_);
             if (stopping_) return;
-            auto now = std::chrono::steady_clock::now();
-            for (size_t i = 0; i < listeners_.size(); ++i) {
-                const auto& listener = listeners_[i];
-                if (listener.fd >= 0) {
-                    fds.push_back(pollfd{listener.fd, POLLIN, 0});
-                    owners.push_back(i);
-                } else {
-                    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(listener.down_until - now);
-                    int wait = static_cast<int>(std::max<long long>(left.count(), 0)) + 1;
-                    if (timeout < 0 || wait < timeout) timeout = std::min(wait, 50);
-                }
-            }
         }
-        int ready = ::poll(fds.data(), fds.size(), timeout);
+        const int ready = ::epoll_wait(epoll_fd_, events, kMaxEvents, timeout);
         if (ready < 0 && errno != EINTR) return;
-        if (ready <= 0) continue;
-        if (fds[0].revents) {
-            uint64_t count;
-            [[maybe_unused]] auto got = ::read(wake_fd_, &count, sizeof count);
-        }
-        for (size_t i = 1; i < fds.size(); ++i) {
-            if (!(fds[i].revents & POLLIN)) continue;
-            for (;;) {
-                int fd = ::accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
-                if (fd < 0) break;
-                bool down;
-                {
-                    std::lock_guard lock(mutex_);
-                    down = std::chrono::steady_clock::now() < listeners_[owners[i]].down_until;
-                }
-                if (down) {
-                    Refuse(fd);
-                } else {
-                    // Answers go out at once, as a router's do; otherwise a
-                    // second request on a kept-open connection waits for the
-                    // client's delayed acknowledgement.
-                    const int on = 1;
-                    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-                    on_accept_(owners[i], fd);
-                }
+        for (int i = 0; i < ready; ++i) {
+            if (events[i].data.u64 == kWakeTag) {
+                uint64_t count;
+                [[maybe_unused]] auto got = ::read(wake_fd_, &count, sizeof count);
+            } else {
+                AcceptAll(static_cast<size_t>(events[i].data.u64));
             }
         }
     }

@@ -1,6 +1,8 @@
-// The listening sockets of all routers, served by one accepting thread.
-// A router that restarts has its socket closed for a while, so that
-// connections to it are refused as by a router that is booting.
+// The listening sockets of all routers, served by one accepting thread that
+// waits on them through one epoll set, so that a connection costs the same
+// whether one router or thousands are served. A router that restarts has
+// its socket closed for a while, so that connections to it are refused as
+// by a router that is booting.
 #pragma once
 
 #include <chrono>
@@ -37,13 +39,18 @@ private:
 
     void Loop();
     void Wake();
-    void ApplyDowntimes();
+    void AcceptAll(size_t router);
+    // Returns how long epoll may wait before a downtime ends, -1 for ever.
+    int ApplyDowntimes();
+    bool Watch(size_t router);
 
     int port_ = 0;
     int wake_fd_ = -1;
+    int epoll_fd_ = -1;
     bool stopping_ = false;
-    std::mutex mutex_;  // guards the listeners' down_until and stopping_
-    std::vector<Listener> listeners_;
+    std::mutex mutex_;  // guards the listeners' down_until, changed_ and stopping_
+    std::vector<Listener> listeners_;  // fds are opened and closed by the accepting thread only
+    std::vector<size_t> changed_;      // routers taken down, until their socket is back
     AcceptHandler on_accept_;
     std::thread thread_;
 };

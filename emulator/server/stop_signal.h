@@ -4,36 +4,33 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 
 namespace wr745n::emulator {
 
 class StopSignal {
 public:
-    void Raise() {
-        {
-            std::lock_guard lock(mutex_);
-            stopped_ = true;
-        }
-        cv_.notify_all();
-    }
-    void Reset() {
-        std::lock_guard lock(mutex_);
-        stopped_ = false;
-    }
+    StopSignal();
+    ~StopSignal();
+    StopSignal(const StopSignal&) = delete;
+    StopSignal& operator=(const StopSignal&) = delete;
+
+    void Raise();
+    void Reset();
     bool Raised() const { return stopped_.load(); }
 
     // Waits `duration`; false when the signal was raised before it ran out.
     template <class Rep, class Period>
     bool SleepFor(std::chrono::duration<Rep, Period> duration) const {
-        std::unique_lock lock(mutex_);
-        return !cv_.wait_for(lock, duration, [this] { return stopped_.load(); });
+        return SleepUntil(std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(duration));
     }
+    bool SleepUntil(std::chrono::steady_clock::time_point deadline) const;
 
 private:
-    mutable std::mutex mutex_;
-    mutable std::condition_variable cv_;
+    // Readable from Raise() to Reset(). Every sleeper waits on it in the
+    // kernel with its own timer, so that many delayed answers held at once
+    // share no lock and each wakes on time.
+    int fd_ = -1;
     std::atomic<bool> stopped_{false};
 };
 
