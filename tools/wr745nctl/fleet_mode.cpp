@@ -9,6 +9,7 @@
 
 #include "exit_status.h"
 #include "fleet_output.h"
+#include "fleet_row_writer.h"
 #include "fleet_runner.h"
 #include "inventory.h"
 #include "login_input.h"
@@ -105,23 +106,28 @@ int RunFleet(const CliOptions& options) {
         outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         return outcome;
     };
-    const auto as_outcome = [&](const FleetSlot& slot) {
-        return slot.timed_out ? TimedOut(options.timeout_seconds) : *slot.outcome;
-    };
 
-    std::vector<FleetRow> rows(entries.size());
+    // Each row goes out as soon as every earlier router is done, and only
+    // the tally of the summary stays behind.
+    FleetTally tally;
+    const auto to_stdout = [&](const std::string& text) {
+        if (progress_shown) std::fputs("\r\x1b[K", stderr);
+        Print(stdout, text);
+    };
+    FleetRowWriter rows(options.format == OutputFormat::Csv ? FleetRowWriter::Style::Csv
+                                                            : FleetRowWriter::Style::Table,
+                        to_stdout);
     const auto start = Clock::now();
     runner.Run(
-        task,
-        [&](size_t, const FleetSlot& slot) {
-            progress.Count(slot.timed_out || slot.outcome->failure.has_value());
-        },
-        [&](size_t index, const FleetSlot& slot) {
-            rows[index] = {entries[index].address, as_outcome(slot)};
-            // JSON lines go out as soon as every earlier router is done.
+        task, [&](size_t, bool failed) { progress.Count(failed); },
+        [&](size_t index, FleetSlot slot) {
+            FleetRow row{entries[index].address, slot.timed_out ? TimedOut(options.timeout_seconds)
+                                                                : std::move(*slot.outcome)};
+            tally.Add(row);
             if (options.format == OutputFormat::Json) {
-                if (progress_shown) std::fputs("\r\x1b[K", stderr);
-                Print(stdout, FleetJsonLine(command, rows[index]));
+                to_stdout(FleetJsonLine(command, row));
+            } else {
+                rows.Add(std::move(row));
             }
         },
         [&] { progress.Draw(); });
@@ -130,18 +136,19 @@ int RunFleet(const CliOptions& options) {
 
     switch (options.format) {
         case OutputFormat::Json:
-            Print(stdout, FleetJsonSummary(command, rows, seconds));
+            Print(stdout, FleetJsonSummary(command, tally, seconds));
             break;
         case OutputFormat::Csv:
-            Print(stdout, FleetCsv(rows));
-            Print(stderr, FleetSummaryText(rows, seconds));
+            rows.Finish();
+            Print(stderr, FleetSummaryText(tally, seconds));
             break;
         case OutputFormat::Text:
-            Print(stdout, FleetTable(rows) + "\n" + FleetSummaryText(rows, seconds));
+            rows.Finish();
+            std::fputc('\n', stdout);
+            Print(stdout, FleetSummaryText(tally, seconds));
             break;
     }
-    bool all_ok = true;
-    for (const auto& row : rows) all_ok = all_ok && !row.outcome.failure;
+    const bool all_ok = tally.ok == tally.routers;
     const int status = all_ok ? kExitSuccess : kExitOperationFailed;
     if (runner.HasAbandonedTasks()) {
         // A given-up call is still inside the module and uses this function's

@@ -1,9 +1,10 @@
-// Fleet results: one row per router in inventory order and a summary, as a
-// table, CSV or JSON lines.
+// Fleet results: one JSON line per router, and the summary, which is built
+// from a running tally so that no row has to be kept once it is printed.
 #pragma once
 
+#include <map>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "fleet_runner.h"
 
@@ -18,16 +19,28 @@ struct FleetRow {
 // The outcome's stable name: "ok" or a failure kind.
 std::string OutcomeName(const RouterOutcome& outcome);
 
+// What the summary needs of the rows printed so far.
+struct FleetTally {
+    struct Versions {
+        std::string label;                     // e.g. "Firmware"
+        std::map<std::string, size_t> counts;  // routers per version, as people read it
+    };
+
+    size_t routers = 0;
+    size_t ok = 0;
+    std::map<std::string, size_t> outcomes;  // routers per outcome name, "ok" included
+    Versions firmware;
+    Versions hardware;
+
+    void Add(const FleetRow& row);
+};
+
 // One JSON line for one router, with its line end.
 std::string FleetJsonLine(const std::string& command, const FleetRow& row);
 // The closing JSON line: counts per outcome and the time taken.
-std::string FleetJsonSummary(const std::string& command, const std::vector<FleetRow>& rows,
-                             double seconds);
-
-std::string FleetTable(const std::vector<FleetRow>& rows);
-std::string FleetCsv(const std::vector<FleetRow>& rows);
+std::string FleetJsonSummary(const std::string& command, const FleetTally& tally, double seconds);
 // E.g. "50 routers: 48 ok, 2 failed (1 unreachable, 1 timed-out) in 1.4 s",
 // then a tally of the firmware and hardware versions found.
-std::string FleetSummaryText(const std::vector<FleetRow>& rows, double seconds);
+std::string FleetSummaryText(const FleetTally& tally, double seconds);
 
 }  // namespace wr745nctl

@@ -23,8 +23,8 @@ std::string ShownValue(const Field& field) {
 
 std::string PlainValue(const Field& field) { return std::visit(ValueText{}, field.value); }
 
-std::string AlignedTable(const std::vector<std::string>& headings,
-                         const std::vector<std::vector<std::string>>& rows) {
+std::vector<size_t> ColumnWidths(const std::vector<std::string>& headings,
+                                 const std::vector<std::vector<std::string>>& rows) {
     std::vector<size_t> widths(headings.size(), 0);
     const auto measure = [&](const std::vector<std::string>& cells) {
         for (size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
@@ -33,18 +33,26 @@ std::string AlignedTable(const std::vector<std::string>& headings,
     };
     measure(headings);
     for (const auto& row : rows) measure(row);
-    std::string out;
-    const auto line = [&](const std::vector<std::string>& cells) {
-        std::string text;
-        for (size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
-            text += cells[i];
-            if (i + 1 < cells.size()) text.append(widths[i] - DisplayWidth(cells[i]) + 2, ' ');
-        }
-        while (!text.empty() && text.back() == ' ') text.pop_back();
-        out += text + '\n';
-    };
-    line(headings);
-    for (const auto& row : rows) line(row);
+    return widths;
+}
+
+std::string AlignedLine(const std::vector<size_t>& widths, const std::vector<std::string>& cells) {
+    std::string text;
+    for (size_t i = 0; i < cells.size() && i < widths.size(); ++i) {
+        text += cells[i];
+        if (i + 1 == cells.size()) break;
+        const size_t width = DisplayWidth(cells[i]);
+        text.append(width < widths[i] ? widths[i] - width + 2 : 2, ' ');
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text + '\n';
+}
+
+std::string AlignedTable(const std::vector<std::string>& headings,
+                         const std::vector<std::vector<std::string>>& rows) {
+    const std::vector<size_t> widths = ColumnWidths(headings, rows);
+    std::string out = AlignedLine(widths, headings);
+    for (const auto& row : rows) out += AlignedLine(widths, row);
     return out;
 }
 

@@ -16,6 +16,12 @@ std::string ShownValue(const Field& field);
 // A value as CSV holds it ("true", "6", "Office"); hidden secrets are empty.
 std::string PlainValue(const Field& field);
 
+// Each column's widest cell, headings included, in terminal columns.
+std::vector<size_t> ColumnWidths(const std::vector<std::string>& headings,
+                                 const std::vector<std::vector<std::string>>& rows);
+// One line of cells padded to `widths`, two spaces apart; a cell wider
+// than its column pushes the rest along rather than touch its neighbour.
+std::string AlignedLine(const std::vector<size_t>& widths, const std::vector<std::string>& cells);
 // Columns padded to their widest cell, two spaces apart, headings first.
 std::string AlignedTable(const std::vector<std::string>& headings,
                          const std::vector<std::vector<std::string>>& rows);
