@@ -57,15 +57,13 @@ const Query kQueries[] = {
      {{-1, 0, 0, 0},
       {62, 63, -5, -100},
       {63, 64, 1, 1},
+      {3, 3, 1, 1},
+      {199, 200, 1, 1},
       {0, 100, INT_MAX, INT_MIN},
       {5, 2, 1, 1},
       {0, 1, INT_MIN, INT_MAX}},
      Reading::Text},
 };
-
-// Commas from 63 on are beyond any array the router writes; the scan reads
-// them as never reached.
-constexpr int kLastCountedComma = 63;
 
 // The scan exactly as documented: walk from the marker to the end of the
 // text, note the positions of the start and end commas (0 when never
@@ -81,7 +79,6 @@ std::optional<std::string_view> StepByStepScan(std::string_view text, std::strin
     for (size_t i = marker_at; i < text.size(); ++i) {
         if (text[i] != ',') continue;
         ++index;
-        if (index > kLastCountedComma) break;
         if (index == field.start_comma) {
             start_position = static_cast<long long>(i);
         } else if (index == field.end_comma) {

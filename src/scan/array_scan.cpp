@@ -31,8 +31,11 @@ void CutFields(std::string_view text, size_t marker_at, std::span<const FieldReq
         p = static_cast<const char*>(std::memchr(p, ',', static_cast<size_t>(end - p)));
         if (p == nullptr) break;
         for (size_t i = 0; i < fields.size(); ++i) {
-            if (fields[i].start_comma == index) start_at[i] = p - begin;
-            if (fields[i].end_comma == index) end_at[i] = p - begin;
+            if (fields[i].start_comma == index) {
+                start_at[i] = p - begin;
+            } else if (fields[i].end_comma == index) {
+                end_at[i] = p - begin;
+            }
         }
     }
     for (size_t i = 0; i < fields.size(); ++i) {

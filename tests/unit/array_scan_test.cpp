@@ -17,18 +17,38 @@ struct ScanCase {
 
 TEST(ScanArrayField, CutsFieldsByCommaNumber) {
     const ScanCase cases[] = {
-        {"quoted element on its own line", "varx=newArray(\r\n1,\r\n\"abc\",\r\n2);\r\n", {0, 1, 4, 5}, "abc"},
+        {"quoted element on its own line",
+         "varx=newArray(\r\n1,\r\n\"abc\",\r\n2);\r\n",
+         {0, 1, 4, 5},
+         "abc"},
         {"number on its own line", "varx=newArray(\r\n1,\r\n7,\r\n", {0, 1, 1, 1}, "\r\n7"},
         {"only the first marker counts",
-         "varx=newArray(a,\r\n\"one\",\r\nvarx=newArray(b,\r\n\"two\",", {0, 1, 4, 5}, "one"},
-        {"commas before the marker are not counted", "a,b,c,varx=newArray(\r\n\"v\",\r\n\"w\",", {0, 1, 4, 5}, "w"},
-        {"a quoted comma shifts later fields", "varx=newArray(\r\n\"a,b\",\r\n\"c\",", {1, 2, 4, 5}, "c"},
+         "varx=newArray(a,\r\n\"one\",\r\nvarx=newArray(b,\r\n\"two\",",
+         {0, 1, 4, 5},
+         "one"},
+        {"commas before the marker are not counted",
+         "a,b,c,varx=newArray(\r\n\"v\",\r\n\"w\",",
+         {0, 1, 4, 5},
+         "w"},
+        {"a quoted comma shifts later fields",
+         "varx=newArray(\r\n\"a,b\",\r\n\"c\",",
+         {1, 2, 4, 5},
+         "c"},
         {"too few commas give the empty text", "varx=newArray(\r\n1,\r\n2", {1, 2, 1, 1}, ""},
         {"marker at the very end", "varx=newArray", {0, 1, 1, 1}, ""},
         {"quoted element on the start comma's line loses two characters",
-         "varx=newArray(0,\"value\",\r\n", {0, 1, 4, 5}, "lue"},
-        {"commas after the array still count", "varx=newArray(1);\r\nvary=(2,\r\n\"z\",", {0, 1, 4, 5}, "z"},
+         "varx=newArray(0,\"value\",\r\n",
+         {0, 1, 4, 5},
+         "lue"},
+        {"commas after the array still count",
+         "varx=newArray(1);\r\nvary=(2,\r\n\"z\",",
+         {0, 1, 4, 5},
+         "z"},
         {"field running past the end is cut", "varx=newArray(,ab,", {0, 1, 1, -100}, "ab,"},
+        {"an end comma equal to the start comma is never stored",
+         "varx=newArray(,ab,",
+         {0, 0, 1, 1},
+         ""},
         {"empty page", "", {0, 1, 1, 1}, std::nullopt},
         {"missing marker", "vary=newArray(1,2,3)", {0, 1, 1, 1}, std::nullopt},
         {"case matters", "VARX=newArray(1,2,3)", {0, 1, 1, 1}, std::nullopt},
@@ -47,7 +67,8 @@ TEST(ScanArrayField, SeveralFieldsInOnePassMatchSeparateScans) {
     const FieldRequest fields[] = {{0, 1, 4, 5}, {1, 3, 1, 2}, {3, 4, 1, 1}, {2, 9, 1, 1}};
     std::string_view raw[4];
     ASSERT_TRUE(ScanArrayFields(text, kMarker, fields, raw));
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(raw[i], *ScanArrayField(text, kMarker, fields[i])) << i;
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(raw[i], *ScanArrayField(text, kMarker, fields[i])) << i;
 }
 
 TEST(ScanArrayField, FarCommasCountLikeNearOnes) {
@@ -59,8 +80,16 @@ TEST(ScanArrayField, FarCommasCountLikeNearOnes) {
 
 TEST(ReadDecimal, ReadsAsAtoiDoes) {
     const std::pair<const char*, int> cases[] = {
-        {"\r\n7", 7},   {"  -12x", -12}, {"+5", 5},  {"", 0},          {"abc", 0},
-        {"\r\n", 0},    {"1 2", 1},      {"- 1", 0}, {"007", 7},       {"2147483647", 2147483647},
+        {"\r\n7", 7},
+        {"  -12x", -12},
+        {"+5", 5},
+        {"", 0},
+        {"abc", 0},
+        {"\r\n", 0},
+        {"1 2", 1},
+        {"- 1", 0},
+        {"007", 7},
+        {"2147483647", 2147483647},
         {"4294967297", 1},  // like glibc: read as a long, then narrowed
         {"99999999999999999999999", -1},
     };
