@@ -132,6 +132,50 @@ TEST_F(FleetTest, TableAndCsvListRoutersInOrderWithASummary) {
     EXPECT_THAT(csv.err, HasSubstr("11 routers: 10 ok, 1 failed"));
 }
 
+TEST_F(FleetTest, RowsPastTheLookAheadKeepTheirOrderAndFailureDetail) {
+    // More rows than the table and CSV hold back to lay out their columns:
+    // the rest are printed as they come, and a failure among them still
+    // gets its detail.
+    StartFleet(20);
+    std::string text;
+    const int rows = 300;
+    for (int n = 0; n < rows; ++n) text += FleetAddress(n % 20 + 1) + "\n";
+    text += "127.0.2.200\n";
+    const std::string inventory = WriteFile("inventory.csv", text);
+
+    for (const bool csv : {false, true}) {
+        SCOPED_TRACE(csv ? "csv" : "table");
+        std::vector<std::string> args = {"--jobs", "16", "info", "firmware"};
+        if (csv) args.insert(args.begin(), "--csv");
+        const ToolRun run = Fleet(inventory, args);
+        EXPECT_EQ(run.status, 1) << run.err;
+        std::vector<std::string> lines;
+        for (size_t start = 0, end; (end = run.out.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            lines.push_back(run.out.substr(start, end - start));
+        }
+        ASSERT_GE(lines.size(), static_cast<size_t>(rows + 2)) << run.out;
+        if (csv) {
+            EXPECT_EQ(lines[0], "address,outcome,firmware,message\r");
+        } else {
+            EXPECT_THAT(lines[0], ::testing::MatchesRegex("Address +Result +Firmware +Detail"));
+        }
+        for (int n = 0; n < rows; ++n) {
+            const std::string address = FleetAddress(n % 20 + 1);
+            ASSERT_THAT(lines[static_cast<size_t>(n + 1)],
+                        ::testing::StartsWith(address + (csv ? ",ok," : " ")))
+                << n;
+            EXPECT_THAT(lines[static_cast<size_t>(n + 1)],
+                        HasSubstr(NoSpaces(router->State(address).firmware)));
+        }
+        EXPECT_THAT(lines[rows + 1], ::testing::StartsWith(csv ? "127.0.2.200,unreachable,,"
+                                                               : "127.0.2.200  unreachable"));
+        EXPECT_THAT(lines[rows + 1], HasSubstr("127.0.2.200 is unreachable"));
+        EXPECT_THAT(csv ? run.err : run.out,
+                    HasSubstr("301 routers: 300 ok, 1 failed (1 unreachable) in "));
+    }
+}
+
 TEST_F(FleetTest, ChangesNeedYesAndThenReachEveryRouter) {
     StartFleet(12);
     const std::string inventory = Inventory(12);
