@@ -8,7 +8,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 cppcheck valgrind
-  time
+  time dpkg-dev file
 )
 if [ "${1:-}" = "--runtime-only" ]; then
   packages=(cmake g++ make pkg-config libcurl4-openssl-dev libcpp-httplib-dev)
