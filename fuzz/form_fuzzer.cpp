@@ -13,17 +13,17 @@
 #include <vector>
 
 #include "http/form_encoding.h"
+#include "query_string.h"
 #include "support/fuzz_check.h"
-#include "support/query_string.h"
 #include "wan/wan_forms.h"
 #include "wireless/network_form.h"
 #include "wireless/security_form.h"
 
 namespace {
 
-using wr745n::fuzz::ParsedRequest;
-using wr745n::fuzz::ParseRequest;
-using wr745n::fuzz::PercentDecode;
+using wr745n::testing::ParsedRequest;
+using wr745n::testing::ParseRequest;
+using wr745n::testing::PercentDecode;
 
 using Inserted = std::vector<std::pair<std::string_view, std::string_view>>;
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <random>
 
-#include "query_fields.h"
+#include "query_string.h"
 #include "router_test.h"
 
 namespace wr745n::testing {
