@@ -14,7 +14,7 @@
 
 #include "device/device_pages.h"
 #include "scan/array_scan.h"
-#include "scan/field_values.h"
+#include "text/field_values.h"
 #include "support/fuzz_check.h"
 #include "wan/wan_pages.h"
 #include "wan/wan_queries.h"

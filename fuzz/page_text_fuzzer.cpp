@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "http/charset.h"
+#include "common/charset.h"
 #include "http/page_text.h"
 #include "support/fuzz_check.h"
 

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "module/request_frame.h"
-#include "scan/field_values.h"
+#include "frame/request_frame.h"
+#include "text/field_values.h"
 
 namespace wr745n::clients {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module/credentials.h"
+#include "frame/credentials.h"
 #include "zolvex/wr745n.h"
 
 namespace wr745n::clients {

@@ -1,7 +1,7 @@
 #include "clients/system_log.h"
 
-#include "module/request_frame.h"
-#include "scan/field_values.h"
+#include "frame/request_frame.h"
+#include "text/field_values.h"
 
 namespace wr745n::clients {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "module/credentials.h"
+#include "frame/credentials.h"
 
 namespace wr745n::clients {
 

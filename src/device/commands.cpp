@@ -1,6 +1,6 @@
 #include "device/commands.h"
 
-#include "module/request_frame.h"
+#include "frame/request_frame.h"
 
 namespace wr745n::device {
 namespace {

@@ -1,7 +1,7 @@
 // Commands on the router as a whole.
 #pragma once
 
-#include "module/credentials.h"
+#include "frame/credentials.h"
 
 namespace wr745n::device {
 

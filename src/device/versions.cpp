@@ -1,7 +1,7 @@
 #include "device/versions.h"
 
 #include "device/device_pages.h"
-#include "module/page_query.h"
+#include "frame/page_query.h"
 
 namespace wr745n::device {
 namespace {

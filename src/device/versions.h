@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "module/credentials.h"
+#include "frame/credentials.h"
 
 namespace wr745n::device {
 

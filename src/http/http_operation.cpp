@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "http/page_text.h"
-#include "http/router_address.h"
+#include "common/router_address.h"
 
 namespace wr745n {
 namespace {

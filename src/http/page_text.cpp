@@ -8,8 +8,8 @@
 #include <immintrin.h>
 #endif
 
-#include "http/charset.h"
-#include "scan/text_search.h"
+#include "common/charset.h"
+#include "text/text_search.h"
 
 namespace wr745n {
 namespace {

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "scan/field_values.h"
-#include "scan/text_search.h"
+#include "text/field_values.h"
+#include "text/text_search.h"
 
 namespace wr745n {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "device/commands.h"
-#include "module/message_box.h"
-#include "module/request_frame.h"
+#include "frame/message_box.h"
+#include "frame/request_frame.h"
 #include "wan/wan_forms.h"
 #include "wan/wan_queries.h"
 

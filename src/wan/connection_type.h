@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "module/credentials.h"
+#include "frame/credentials.h"
 
 namespace wr745n::wan {
 

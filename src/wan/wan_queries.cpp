@@ -1,7 +1,7 @@
 #include "wan/wan_queries.h"
 
-#include "module/page_query.h"
-#include "scan/field_values.h"
+#include "frame/page_query.h"
+#include "text/field_values.h"
 #include "wan/wan_pages.h"
 
 namespace wr745n::wan {

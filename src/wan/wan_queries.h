@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "module/credentials.h"
+#include "frame/credentials.h"
 
 namespace wr745n::wan {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "module/credentials.h"
+#include "frame/credentials.h"
 
 namespace wr745n::wireless {
 

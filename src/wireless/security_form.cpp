@@ -2,8 +2,8 @@
 
 #include "device/commands.h"
 #include "http/form_encoding.h"
-#include "module/message_box.h"
-#include "module/request_frame.h"
+#include "frame/message_box.h"
+#include "frame/request_frame.h"
 #include "wireless/wireless_queries.h"
 
 namespace wr745n::wireless {

@@ -1,7 +1,7 @@
 #include "wireless/wireless_queries.h"
 
-#include "module/page_query.h"
-#include "scan/field_values.h"
+#include "frame/page_query.h"
+#include "text/field_values.h"
 #include "wireless/wireless_pages.h"
 
 namespace wr745n::wireless {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "scan/array_scan.h"
-#include "scan/field_values.h"
+#include "text/field_values.h"
 
 namespace wr745n {
 namespace {

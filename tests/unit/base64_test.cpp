@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "module/base64.h"
-#include "module/request_frame.h"
+#include "frame/base64.h"
+#include "frame/request_frame.h"
 
 namespace wr745n {
 namespace {

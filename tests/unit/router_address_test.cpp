@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "http/form_encoding.h"
-#include "http/router_address.h"
+#include "common/router_address.h"
 
 namespace wr745n {
 namespace {

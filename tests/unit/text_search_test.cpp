@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "scan/text_search.h"
+#include "text/text_search.h"
 
 namespace wr745n {
 namespace {

@@ -1,9 +1,9 @@
-#include "module/message_box.h"
+#include "frame/message_box.h"
 
 #include <string>
 #include <unistd.h>
 
-#include "http/charset.h"
+#include "common/charset.h"
 
 namespace wr745n {
 

@@ -1,6 +1,6 @@
-#include "module/request_frame.h"
+#include "frame/request_frame.h"
 
-#include "module/base64.h"
+#include "frame/base64.h"
 
 namespace wr745n {
 

@@ -1,4 +1,4 @@
-#include "http/router_address.h"
+#include "common/router_address.h"
 
 namespace wr745n {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "module/credentials.h"
-#include "module/request_frame.h"
+#include "frame/credentials.h"
+#include "frame/request_frame.h"
 #include "scan/array_scan.h"
 
 namespace wr745n {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "module/credentials.h"
+#include "frame/credentials.h"
 
 namespace wr745n::device {
 

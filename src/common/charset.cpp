@@ -1,4 +1,4 @@
-#include "http/charset.h"
+#include "common/charset.h"
 
 #include <cerrno>
 #include <iconv.h>

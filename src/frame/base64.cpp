@@ -1,4 +1,4 @@
-#include "module/base64.h"
+#include "frame/base64.h"
 
 namespace wr745n {
 

@@ -1,6 +1,6 @@
-#include "module/device_detection.h"
+#include "device/device_detection.h"
 
-#include "module/request_frame.h"
+#include "frame/request_frame.h"
 
 namespace wr745n::device {
 

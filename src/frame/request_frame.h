@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "http/http_operation.h"
-#include "module/credentials.h"
+#include "frame/credentials.h"
 
 namespace wr745n {
 

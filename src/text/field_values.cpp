@@ -1,4 +1,4 @@
-#include "scan/field_values.h"
+#include "text/field_values.h"
 
 #include <algorithm>
 #include <climits>
