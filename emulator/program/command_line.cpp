@@ -75,7 +75,8 @@ std::string NextRouterAddress(const std::string& address) {
     return text;
 }
 
-std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
+std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                               std::string* error) {
     ProgramOptions program;
     auto& options = program.emulator;
     options.max_recorded_requests = 10000;
@@ -92,7 +93,8 @@ std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& a
             continue;
         }
         if (i + 1 >= args.size()) {
-            *error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument " + name;
+            *error =
+                name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument " + name;
             return std::nullopt;
         }
         const std::string& value = args[++i];
@@ -117,7 +119,8 @@ std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& a
         } else if (name == "--failure-rate") {
             char* end = nullptr;
             options.failure_rate = std::strtod(value.c_str(), &end);
-            ok = end == value.c_str() + value.size() && options.failure_rate >= 0.0 && options.failure_rate <= 1.0;
+            ok = end == value.c_str() + value.size() && options.failure_rate >= 0.0 &&
+                 options.failure_rate <= 1.0;
         } else {
             *error = "unknown option " + name;
             return std::nullopt;

@@ -15,7 +15,8 @@ struct ProgramOptions {
 };
 
 // Parses argv; nullopt with a reason in *error for bad usage.
-std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
+std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                               std::string* error);
 
 // The address after `address` in the numbering the routers get: the last
 // number runs 1..254, then the one before it moves on (127.0.1.254 is

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
     const std::string port = std::to_string(program->emulator.port);
     std::string where = routers.front().address + ":" + port;
     if (routers.size() > 1) {
-        where += " .. " + routers.back().address + ":" + port + " (" + std::to_string(routers.size()) + " routers)";
+        where += " .. " + routers.back().address + ":" + port + " (" +
+                 std::to_string(routers.size()) + " routers)";
     }
 
     Emulator emulator(program->emulator);

@@ -35,8 +35,11 @@ int BindListener(const std::string& address, int port, std::string* error) {
     }
     int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || ::listen(fd, kBacklog) != 0) {
-        if (error) *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 ||
+        ::listen(fd, kBacklog) != 0) {
+        if (error)
+            *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " +
+                     std::strerror(errno);
         ::close(fd);
         return -1;
     }
@@ -158,7 +161,8 @@ int ListenerSet::ApplyDowntimes() {
         }
         if (!down && listener.fd >= 0) return true;  // back up: no longer watched here
         // Down, or its address not free again yet: look again soon.
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(listener.down_until - now);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(listener.down_until - now);
         const int wait = std::min(static_cast<int>(std::max<long long>(left.count(), 0)) + 1, 50);
         if (timeout < 0 || wait < timeout) timeout = wait;
         return false;

@@ -48,7 +48,7 @@ private:
     int wake_fd_ = -1;
     int epoll_fd_ = -1;
     bool stopping_ = false;
-    std::mutex mutex_;  // guards the listeners' down_until, changed_ and stopping_
+    std::mutex mutex_;                 // guards the listeners' down_until, changed_ and stopping_
     std::vector<Listener> listeners_;  // fds are opened and closed by the accepting thread only
     std::vector<size_t> changed_;      // routers taken down, until their socket is back
     AcceptHandler on_accept_;

@@ -22,7 +22,8 @@ TEST(CommandLine, DefaultsAndManyRouters) {
     EXPECT_EQ(single->emulator.port, 80);
     EXPECT_EQ(single->emulator.user, "admin");
 
-    auto many = ParseCommandLine({"--routers", "300", "--latency-ms", "20", "--failure-rate", "0.25"}, &error);
+    auto many = ParseCommandLine(
+        {"--routers", "300", "--latency-ms", "20", "--failure-rate", "0.25"}, &error);
     ASSERT_TRUE(many) << error;
     const auto& routers = many->emulator.routers;
     ASSERT_EQ(routers.size(), 300u);
@@ -35,8 +36,13 @@ TEST(CommandLine, DefaultsAndManyRouters) {
 
 TEST(CommandLine, RefusesBadUsage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--port", "http"}, {"--routers", "0"}, {"--failure-rate", "2"}, {"--listen", "example"},
-        {"--password-file", "/nonexistent/password"}, {"--latency-ms"}, {"--verbose", "1"},
+        {"--port", "http"},
+        {"--routers", "0"},
+        {"--failure-rate", "2"},
+        {"--listen", "example"},
+        {"--password-file", "/nonexistent/password"},
+        {"--latency-ms"},
+        {"--verbose", "1"},
     };
     for (const auto& args : bad) {
         std::string error;

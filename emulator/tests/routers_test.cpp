@@ -26,8 +26,10 @@ EmulatorOptions TwoRouters() {
 TEST(Routers, EachAddressHasItsOwnRouter) {
     Emulator emulator(TwoRouters());
     ASSERT_TRUE(emulator.Start());
-    EXPECT_NE(Get("/userRpm/StatusRpm.htm", kSecond).body.find("second firmware"), std::string::npos);
-    EXPECT_EQ(Get("/userRpm/StatusRpm.htm", kFirst).body.find("second firmware"), std::string::npos);
+    EXPECT_NE(Get("/userRpm/StatusRpm.htm", kSecond).body.find("second firmware"),
+              std::string::npos);
+    EXPECT_EQ(Get("/userRpm/StatusRpm.htm", kFirst).body.find("second firmware"),
+              std::string::npos);
     EXPECT_EQ(Get("/", "127.0.0.1").status, 0);  // not served
 
     EXPECT_EQ(Get(kReboot, kSecond).status, 200);
