@@ -87,6 +87,10 @@ void Emulator::Stop() {
     impl_->running = false;
 }
 
+int Emulator::Port() const {
+    return impl_->running ? impl_->listeners.Port() : impl_->options.port;
+}
+
 RouterState Emulator::State(const std::string& address) const {
     Router& router = impl_->RouterAt(address);
     std::lock_guard lock(router.mutex);

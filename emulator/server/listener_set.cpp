@@ -46,6 +46,13 @@ int BindListener(const std::string& address, int port, std::string* error) {
     return fd;
 }
 
+int BoundPort(int fd) {
+    sockaddr_in bound{};
+    socklen_t size = sizeof bound;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &size) != 0) return 0;
+    return ntohs(bound.sin_port);
+}
+
 // Closes so that the peer sees a reset, as for a refused connection.
 void Refuse(int fd) {
     linger hard{1, 0};
@@ -71,11 +78,14 @@ bool ListenerSet::Open(const std::vector<std::string>& addresses, int port, std:
     wake.data.u64 = kWakeTag;
     ::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, wake_fd_, &wake);
     for (const auto& address : addresses) {
-        int fd = BindListener(address, port, error);
+        int fd = BindListener(address, port_, error);
         if (fd < 0) {
             Close();
             return false;
         }
+        // The chosen port, for the routers that follow and for a router
+        // that comes back after a reboot.
+        if (port_ == 0) port_ = BoundPort(fd);
         listeners_.push_back(Listener{address, fd, {}});
         if (!Watch(listeners_.size() - 1)) {
             if (error) *error = std::string("epoll_ctl: ") + std::strerror(errno);

@@ -23,8 +23,10 @@ public:
     ListenerSet(const ListenerSet&) = delete;
     ListenerSet& operator=(const ListenerSet&) = delete;
 
-    // Binds every address; on failure nothing stays bound.
+    // Binds every address; on failure nothing stays bound. With port 0 the
+    // system chooses the first router's port and every router shares it.
     bool Open(const std::vector<std::string>& addresses, int port, std::string* error);
+    int Port() const { return port_; }  // the port bound, once open
     void Run(AcceptHandler on_accept);
     // Refuses connections to `router` until `until`. Thread-safe.
     void TakeDown(size_t router, std::chrono::steady_clock::time_point until);

@@ -113,6 +113,9 @@ public:
     // Binds every router's address and serves in background threads.
     bool Start(std::string* error = nullptr);
     void Stop();
+    // The port every router listens on: the one the system chose when the
+    // options asked for port 0 and the emulator is started.
+    int Port() const;
 
     // State of the router at `address` (the first router when empty).
     RouterState State(const std::string& address = {}) const;
