@@ -14,7 +14,8 @@ struct ProgramOptions {
     bool show_help = false;
 };
 
-// Parses argv; nullopt with a reason in *error for bad usage.
+// Parses the words after the program's name; nullopt with a reason in
+// *error for bad usage. Uses getopt_long's global state: one call at a time.
 std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& args,
                                                std::string* error);
 
