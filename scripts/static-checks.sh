@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Static checks: clang-tidy (checks in .clang-tidy) over every source of the
 # module (src/) and the tools (tools/) as compile_commands.json builds them,
-# cppcheck over src/, and the layout of src/, include/ and fuzz/ against
-# .clang-format. Any finding fails the run.
+# cppcheck over src/, and the layout of src/, include/, fuzz/ and emulator/
+# against .clang-format. Any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -37,7 +37,7 @@ cppcheck --enable=warning,style,performance,portability --std=c++20 --language=c
   -I src -I include --template='{file}:{line}: {severity}: {message} [{id}]' src
 echo "cppcheck: clean"
 
-# The module, its public header and the fuzz targets follow .clang-format.
-mapfile -t formatted < <(find src include fuzz \( -name '*.h' -o -name '*.cpp' \) | sort)
+# The module, its public header, the fuzz targets and the emulator follow .clang-format.
+mapfile -t formatted < <(find src include fuzz emulator \( -name '*.h' -o -name '*.cpp' \) | sort)
 clang-format-14 --dry-run --Werror "${formatted[@]}"
 echo "clang-format: ${#formatted[@]} files follow .clang-format"

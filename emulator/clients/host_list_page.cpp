@@ -11,10 +11,14 @@ namespace wr745n::emulator {
 std::string RenderHostListPage(const RouterState& state) {
     JsArray list("DHCPDynList");
     for (const auto& client : state.clients) {
-        list.Line("\"" + client.name + "\", \"" + client.mac + "\", \"" + client.ip + "\", \"" + client.lease + "\"");
+        list.Line("\"" + client.name + "\", \"" + client.mac + "\", \"" + client.ip + "\", \"" +
+                  client.lease + "\"");
     }
     std::string script = list.Close();
-    script += JsArray("DHCPDynPara").Number(static_cast<long long>(state.clients.size())).Number(4).Close();
+    script += JsArray("DHCPDynPara")
+                  .Number(static_cast<long long>(state.clients.size()))
+                  .Number(4)
+                  .Close();
     return HtmlPage(gbk::kDhcpClientList, script);
 }
 

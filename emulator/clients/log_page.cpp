@@ -12,7 +12,12 @@ std::string RenderLogPage(const RouterState& state) {
     JsArray list("logList");
     for (const auto& entry : state.log) list.Quoted(entry);
     std::string script = list.Close();
-    script += JsArray("logExpList").Number(0).Number(7).Number(static_cast<long long>(state.log.size())).Number(1).Close();
+    script += JsArray("logExpList")
+                  .Number(0)
+                  .Number(7)
+                  .Number(static_cast<long long>(state.log.size()))
+                  .Number(1)
+                  .Close();
     return HtmlPage(gbk::kSystemLog, script);
 }
 

@@ -14,7 +14,8 @@ std::string RenderFactoryResetPage(const RouterState&) {
 std::optional<FormOutcome> HandleFactoryReset(FormFields& fields, RouterState&) {
     fields.Expect("RestoreFactory", gbk::kRestoreFactory);
     if (fields.Problem()) return std::nullopt;
-    return FormOutcome{FormOutcome::Effect::FactoryReset, "SYSTEM NOTICE Factory settings restored by web management"};
+    return FormOutcome{FormOutcome::Effect::FactoryReset,
+                       "SYSTEM NOTICE Factory settings restored by web management"};
 }
 
 }  // namespace wr745n::emulator

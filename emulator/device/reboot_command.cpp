@@ -13,7 +13,8 @@ std::string RenderRebootPage(const RouterState&) {
 std::optional<FormOutcome> HandleReboot(FormFields& fields, RouterState&) {
     fields.Expect("Reboot", gbk::kRebootRouter);
     if (fields.Problem()) return std::nullopt;
-    return FormOutcome{FormOutcome::Effect::Reboot, "SYSTEM NOTICE Router rebooted by web management"};
+    return FormOutcome{FormOutcome::Effect::Reboot,
+                       "SYSTEM NOTICE Router rebooted by web management"};
 }
 
 }  // namespace wr745n::emulator

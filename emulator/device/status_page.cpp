@@ -25,7 +25,11 @@ std::string StatusArray(const RouterState& state) {
 
 // lanPara: 0 "LAN MAC", 1 "LAN IP", 2 "LAN mask".
 std::string LanArray() {
-    return JsArray("lanPara").Quoted("00-1A-2B-00-00-01").Quoted("192.168.1.1").Quoted("255.255.255.0").Close();
+    return JsArray("lanPara")
+        .Quoted("00-1A-2B-00-00-01")
+        .Quoted("192.168.1.1")
+        .Quoted("255.255.255.0")
+        .Close();
 }
 
 // wanPara, element by element (commas counted from the declaration):

@@ -49,7 +49,8 @@ FormFields::FormFields(std::string_view query) {
         }
         size_t eq = pair.find('=');
         auto name = DecodeQueryValue(pair.substr(0, eq));
-        auto value = DecodeQueryValue(eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
+        auto value = DecodeQueryValue(eq == std::string_view::npos ? std::string_view{}
+                                                                   : pair.substr(eq + 1));
         if (!name || !value) {
             Fail("broken percent escape in \"" + std::string(pair) + "\"");
             continue;
@@ -80,11 +81,13 @@ void FormFields::Expect(std::string_view name, std::string_view value) {
     if (!got) {
         Fail("missing field " + std::string(name));
     } else if (*got != value) {
-        Fail("field " + std::string(name) + " is \"" + *got + "\", expected \"" + std::string(value) + "\"");
+        Fail("field " + std::string(name) + " is \"" + *got + "\", expected \"" +
+             std::string(value) + "\"");
     }
 }
 
-std::optional<long long> FormFields::TakeNumber(std::string_view name, long long low, long long high) {
+std::optional<long long> FormFields::TakeNumber(std::string_view name, long long low,
+                                                long long high) {
     auto text = TakeOptional(name);
     if (!text) {
         Fail("missing field " + std::string(name));

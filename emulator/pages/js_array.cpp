@@ -8,9 +8,7 @@ JsArray::JsArray(std::string_view name) {
     text_ += " = new Array(\n";
 }
 
-JsArray& JsArray::Number(long long value) {
-    return Line(std::to_string(value));
-}
+JsArray& JsArray::Number(long long value) { return Line(std::to_string(value)); }
 
 JsArray& JsArray::Quoted(std::string_view value) {
     text_ += '"';

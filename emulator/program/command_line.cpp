@@ -1,10 +1,13 @@
 #include "command_line.h"
 
 #include <arpa/inet.h>
+#include <getopt.h>
 
 #include <charconv>
-#include <fstream>
+#include <cstdlib>
 #include <vector>
+
+#include "password_file.h"
 
 namespace wr745n::emulator {
 
@@ -16,7 +19,8 @@ const char* const kUsage =
     "Serves emulated TL-WR745N routers over HTTP until SIGINT or SIGTERM.\n"
     "  --listen ADDRESS        IPv4 address of the (first) router, default 127.0.0.1,\n"
     "                          or 127.0.1.1 with --routers\n"
-    "  --port N                port of every router, default 80\n"
+    "  --port N                port of every router, default 80; 0 lets the system\n"
+    "                          choose one, which the ready line shows\n"
     "  --user NAME             administrator name, default admin\n"
     "  --password-file FILE    file whose first line is the administrator password\n"
     "                          (default password: admin)\n"
@@ -28,6 +32,18 @@ const char* const kUsage =
     "  --reboot-slow           during that time answer slowly instead of refusing\n"
     "Prints \"wr745n-emulator: listening on ...\" once ready.\n";
 
+std::string NextRouterAddress(const std::string& address) {
+    in_addr parsed{};
+    if (inet_pton(AF_INET, address.c_str(), &parsed) != 1) return {};
+    uint32_t host = ntohl(parsed.s_addr) + 1;
+    if ((host & 0xFF) == 0xFF) host += 2;
+    if ((host & 0xFF) == 0) host += 1;
+    parsed.s_addr = htonl(host);
+    char text[INET_ADDRSTRLEN];
+    inet_ntop(AF_INET, &parsed, text, sizeof text);
+    return text;
+}
+
 namespace {
 
 template <class Number>
@@ -36,15 +52,146 @@ bool ParseNumber(const std::string& text, Number& value) {
     return ec == std::errc{} && end == text.data() + text.size();
 }
 
-bool ReadPassword(const std::string& path, std::string& password, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        *error = "cannot read password file " + path;
+// Codes of the options that have no one-letter form.
+enum OptionCode : int {
+    kListen = 256,
+    kPort,
+    kUser,
+    kPasswordFile,
+    kRouters,
+    kLatencyMs,
+    kFailureRate,
+    kRebootDowntimeMs,
+    kRebootSlow,
+};
+
+constexpr option kOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"listen", required_argument, nullptr, kListen},
+    {"port", required_argument, nullptr, kPort},
+    {"user", required_argument, nullptr, kUser},
+    {"password-file", required_argument, nullptr, kPasswordFile},
+    {"routers", required_argument, nullptr, kRouters},
+    {"latency-ms", required_argument, nullptr, kLatencyMs},
+    {"failure-rate", required_argument, nullptr, kFailureRate},
+    {"reboot-downtime-ms", required_argument, nullptr, kRebootDowntimeMs},
+    {"reboot-slow", no_argument, nullptr, kRebootSlow},
+    {nullptr, 0, nullptr, 0},
+};
+
+// "--name" of a code in kOptions; empty for any other.
+std::string OptionName(int code) {
+    for (const option& known : kOptions) {
+        if (known.name != nullptr && known.val == code) return std::string("--") + known.name;
+    }
+    return {};
+}
+
+// What getopt_long refused, as the user wrote it: "-x", or "--name"
+// without any "=value".
+std::string RefusedOption(const std::vector<char*>& argv) {
+    if (optopt != 0) return std::string("-") + static_cast<char>(optopt);
+    const std::string word = argv[static_cast<size_t>(optind) - 1];
+    return word.substr(0, word.find('='));
+}
+
+// What the options chose, before the routers are placed.
+struct Choices {
+    ProgramOptions program;
+    std::string listen;
+    size_t routers = 0;  // 0: one router, --routers not given
+};
+
+// False with *error set when the value is refused.
+bool ApplyOption(int code, const std::string& value, Choices& choices, std::string* error) {
+    EmulatorOptions& options = choices.program.emulator;
+    long long number = 0;
+    bool ok = true;
+    switch (code) {
+        case kListen:
+            choices.listen = value;
+            break;
+        case kPort:
+            ok = ParseNumber(value, options.port) && options.port >= 0 && options.port <= 65535;
+            break;
+        case kUser:
+            options.user = value;
+            break;
+        case kPasswordFile:
+            return ReadPasswordFile(value, &options.password, error);
+        case kRouters:
+            ok = ParseNumber(value, choices.routers) && choices.routers >= 1 &&
+                 choices.routers <= 65000;
+            break;
+        case kLatencyMs:
+            ok = ParseNumber(value, number) && number >= 0;
+            options.latency = std::chrono::milliseconds(number);
+            break;
+        case kRebootDowntimeMs:
+            ok = ParseNumber(value, number) && number >= 0;
+            options.reboot_downtime = std::chrono::milliseconds(number);
+            break;
+        case kFailureRate: {
+            char* end = nullptr;
+            options.failure_rate = std::strtod(value.c_str(), &end);
+            ok = end == value.c_str() + value.size() && options.failure_rate >= 0.0 &&
+                 options.failure_rate <= 1.0;
+            break;
+        }
+        case kRebootSlow:
+            options.reboot_slow = true;
+            break;
+        default:
+            break;
+    }
+    if (!ok) *error = "bad value for " + OptionName(code) + ": " + value;
+    return ok;
+}
+
+// Runs getopt_long over `args`; stops early at --help.
+bool ReadOptions(const std::vector<std::string>& args, Choices& choices, std::string* error) {
+    // getopt_long wants writable words behind argv[0]; "+" stops at the first
+    // word that is no option, ":" reports a missing value apart, and its own
+    // messages stay off so that every mistake is told one way.
+    std::vector<std::string> words = {"wr745n-emulator"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    opterr = 0;
+    optind = 0;  // start afresh, also after an earlier parse
+    for (;;) {
+        const int code =
+            getopt_long(static_cast<int>(words.size()), argv.data(), "+:h", kOptions, nullptr);
+        if (code == -1) break;
+        if (code == ':') {
+            *error = OptionName(optopt) + " needs a value";
+            return false;
+        }
+        if (code == '?') {
+            const std::string known = OptionName(optopt);
+            *error = !known.empty() ? known + " takes no value"
+                                    : "unknown option " + RefusedOption(argv);
+            return false;
+        }
+        if (code == 'h') {
+            choices.program.show_help = true;
+            return true;
+        }
+        if (!ApplyOption(code, optarg != nullptr ? optarg : "", choices, error)) return false;
+    }
+    if (static_cast<size_t>(optind) < words.size()) {
+        *error = "unknown argument " + std::string(argv[static_cast<size_t>(optind)]);
         return false;
     }
-    std::getline(file, password);
-    if (!password.empty() && password.back() == '\r') password.pop_back();
     return true;
+}
+
+// The first number of a dotted address: consecutive routers stay within it,
+// so that for loopback the last address is 127.255.255.254.
+std::string FirstNumberOf(const std::string& address) {
+    return address.substr(0, address.find('.'));
 }
 
 std::string FirmwareOf(size_t index) {
@@ -61,80 +208,25 @@ std::vector<AttachedClient> DemoClients() {
     };
 }
 
-}  // namespace
-
-std::string NextRouterAddress(const std::string& address) {
-    in_addr parsed{};
-    if (inet_pton(AF_INET, address.c_str(), &parsed) != 1) return {};
-    uint32_t host = ntohl(parsed.s_addr) + 1;
-    if ((host & 0xFF) == 0xFF) host += 2;
-    if ((host & 0xFF) == 0) host += 1;
-    parsed.s_addr = htonl(host);
-    char text[INET_ADDRSTRLEN];
-    inet_ntop(AF_INET, &parsed, text, sizeof text);
-    return text;
-}
-
-std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& args, std::string* error) {
-    ProgramOptions program;
-    auto& options = program.emulator;
-    options.max_recorded_requests = 10000;
-    std::string listen;
-    size_t routers = 0;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (name == "--help" || name == "-h") {
-            program.show_help = true;
-            return program;
-        }
-        if (name == "--reboot-slow") {
-            options.reboot_slow = true;
-            continue;
-        }
-        if (i + 1 >= args.size()) {
-            *error = name.rfind("--", 0) == 0 ? name + " needs a value" : "unknown argument " + name;
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        long long number = 0;
-        bool ok = true;
-        if (name == "--listen") {
-            listen = value;
-        } else if (name == "--port") {
-            ok = ParseNumber(value, options.port) && options.port >= 0 && options.port <= 65535;
-        } else if (name == "--user") {
-            options.user = value;
-        } else if (name == "--password-file") {
-            if (!ReadPassword(value, options.password, error)) return std::nullopt;
-        } else if (name == "--routers") {
-            ok = ParseNumber(value, routers) && routers >= 1 && routers <= 65000;
-        } else if (name == "--latency-ms") {
-            ok = ParseNumber(value, number) && number >= 0;
-            options.latency = std::chrono::milliseconds(number);
-        } else if (name == "--reboot-downtime-ms") {
-            ok = ParseNumber(value, number) && number >= 0;
-            options.reboot_downtime = std::chrono::milliseconds(number);
-        } else if (name == "--failure-rate") {
-            char* end = nullptr;
-            options.failure_rate = std::strtod(value.c_str(), &end);
-            ok = end == value.c_str() + value.size() && options.failure_rate >= 0.0 && options.failure_rate <= 1.0;
-        } else {
-            *error = "unknown option " + name;
-            return std::nullopt;
-        }
-        if (!ok) {
-            *error = "bad value for " + name + ": " + value;
-            return std::nullopt;
-        }
+// Gives each router its address, from --listen or the default onward, and
+// its state.
+bool PlaceRouters(const Choices& choices, EmulatorOptions& options, std::string* error) {
+    const size_t routers = choices.routers;
+    const std::string first = !choices.listen.empty() ? choices.listen
+                              : routers > 0           ? "127.0.1.1"
+                                                      : "127.0.0.1";
+    if (NextRouterAddress(first).empty()) {
+        *error = "not an IPv4 address: " + first;
+        return false;
     }
-
-    std::string address = !listen.empty() ? listen : routers > 0 ? "127.0.1.1" : "127.0.0.1";
-    if (NextRouterAddress(address).empty()) {
-        *error = "not an IPv4 address: " + address;
-        return std::nullopt;
-    }
+    std::string address = first;
     options.routers.clear();
     for (size_t index = 0; index < std::max<size_t>(routers, 1); ++index) {
+        if (FirstNumberOf(address) != FirstNumberOf(first)) {
+            *error = "--routers " + std::to_string(routers) + " from " + first +
+                     " would run past " + FirstNumberOf(first) + ".255.255.254";
+            return false;
+        }
         RouterOptions router;
         router.address = address;
         if (routers > 0) router.state.firmware = FirmwareOf(index);
@@ -143,7 +235,19 @@ std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& a
         options.routers.push_back(std::move(router));
         address = NextRouterAddress(address);
     }
-    return program;
+    return true;
+}
+
+}  // namespace
+
+std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                               std::string* error) {
+    Choices choices;
+    choices.program.emulator.max_recorded_requests = 10000;
+    if (!ReadOptions(args, choices, error)) return std::nullopt;
+    if (choices.program.show_help) return choices.program;
+    if (!PlaceRouters(choices, choices.program.emulator, error)) return std::nullopt;
+    return choices.program;
 }
 
 }  // namespace wr745n::emulator

@@ -14,8 +14,10 @@ struct ProgramOptions {
     bool show_help = false;
 };
 
-// Parses argv; nullopt with a reason in *error for bad usage.
-std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& args, std::string* error);
+// Parses the words after the program's name; nullopt with a reason in
+// *error for bad usage. Uses getopt_long's global state: one call at a time.
+std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& args,
+                                               std::string* error);
 
 // The address after `address` in the numbering the routers get: the last
 // number runs 1..254, then the one before it moves on (127.0.1.254 is

@@ -26,17 +26,18 @@ int main(int argc, char** argv) {
     sigaddset(&stop_signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
-    const auto& routers = program->emulator.routers;
-    const std::string port = std::to_string(program->emulator.port);
-    std::string where = routers.front().address + ":" + port;
-    if (routers.size() > 1) {
-        where += " .. " + routers.back().address + ":" + port + " (" + std::to_string(routers.size()) + " routers)";
-    }
-
     Emulator emulator(program->emulator);
     if (!emulator.Start(&error)) {
         std::fprintf(stderr, "wr745n-emulator: %s\n", error.c_str());
         return 1;
+    }
+    // The port bound, which with --port 0 only the system knew.
+    const auto& routers = program->emulator.routers;
+    const std::string port = std::to_string(emulator.Port());
+    std::string where = routers.front().address + ":" + port;
+    if (routers.size() > 1) {
+        where += " .. " + routers.back().address + ":" + port + " (" +
+                 std::to_string(routers.size()) + " routers)";
     }
     std::printf("wr745n-emulator: listening on %s\n", where.c_str());
     std::fflush(stdout);

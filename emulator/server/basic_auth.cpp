@@ -19,7 +19,8 @@ int SextetOf(char c) {
 std::optional<std::string> DecodeBase64(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
     size_t padding = 0;
-    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=')
+        ++padding;
     std::string out;
     unsigned bits = 0;
     int pending = 0;
@@ -48,7 +49,8 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-bool BasicAuthMatches(std::string_view header_value, std::string_view user, std::string_view password) {
+bool BasicAuthMatches(std::string_view header_value, std::string_view user,
+                      std::string_view password) {
     constexpr std::string_view kScheme = "basic ";
     if (!StartsWithNoCase(header_value, kScheme)) return false;
     auto credentials = DecodeBase64(header_value.substr(kScheme.size()));

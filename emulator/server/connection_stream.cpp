@@ -29,13 +29,15 @@ void AddressOf(const sockaddr_storage& address, std::string& ip, int& port) {
 
 }  // namespace
 
-ConnectionStream::ConnectionStream(socket_t sock, const StopSignal& stop, std::chrono::milliseconds io_timeout)
+ConnectionStream::ConnectionStream(socket_t sock, const StopSignal& stop,
+                                   std::chrono::milliseconds io_timeout)
     : sock_(sock), stop_(stop), io_timeout_(io_timeout) {}
 
 bool ConnectionStream::WaitFor(short events, std::chrono::milliseconds timeout) const {
     auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!stop_.Raised()) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() < 0) return false;
         pollfd fd{sock_, events, 0};
         int rc = ::poll(&fd, 1, static_cast<int>(std::min(left, kSlice).count()));
@@ -58,9 +60,7 @@ bool ConnectionStream::Fill(std::chrono::milliseconds timeout) {
     return true;
 }
 
-bool ConnectionStream::is_readable() const {
-    return begin_ < end_ || WaitFor(POLLIN, io_timeout_);
-}
+bool ConnectionStream::is_readable() const { return begin_ < end_ || WaitFor(POLLIN, io_timeout_); }
 
 bool ConnectionStream::is_writable() const { return swallow_ || WaitFor(POLLOUT, io_timeout_); }
 
@@ -98,13 +98,15 @@ bool ConnectionStream::WaitForRequest(std::chrono::milliseconds idle) {
 void ConnectionStream::get_remote_ip_and_port(std::string& ip, int& port) const {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (::getpeername(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) AddressOf(address, ip, port);
+    if (::getpeername(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        AddressOf(address, ip, port);
 }
 
 void ConnectionStream::get_local_ip_and_port(std::string& ip, int& port) const {
     sockaddr_storage address{};
     socklen_t length = sizeof address;
-    if (::getsockname(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0) AddressOf(address, ip, port);
+    if (::getsockname(sock_, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        AddressOf(address, ip, port);
 }
 
 }  // namespace wr745n::emulator

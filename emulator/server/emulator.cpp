@@ -26,12 +26,14 @@ struct Emulator::Impl {
           dispatcher(options, log, stop, listeners),
           server(
               stop,
-              [this](Connection& connection, const httplib::Request& request, httplib::Response& response) {
+              [this](Connection& connection, const httplib::Request& request,
+                     httplib::Response& response) {
                   dispatcher.Handle(connection, request, response);
               },
               [this](const std::string& address) { return FindRouter(address); }),
           pool(kMaxWorkers) {
-        for (const auto& router : options.routers) routers.push_back(std::make_unique<Router>(routers.size(), router));
+        for (const auto& router : options.routers)
+            routers.push_back(std::make_unique<Router>(routers.size(), router));
     }
 
     Router* FindRouter(const std::string& address) const {
@@ -83,6 +85,10 @@ void Emulator::Stop() {
     impl_->listeners.Close();
     impl_->pool.Shutdown();
     impl_->running = false;
+}
+
+int Emulator::Port() const {
+    return impl_->running ? impl_->listeners.Port() : impl_->options.port;
 }
 
 RouterState Emulator::State(const std::string& address) const {
@@ -151,7 +157,8 @@ int Emulator::FactoryResetCount(const std::string& address) const {
     return router.factory_resets;
 }
 
-std::optional<std::string> Emulator::RenderPage(const std::string& path, const std::string& address) const {
+std::optional<std::string> Emulator::RenderPage(const std::string& path,
+                                                const std::string& address) const {
     return RequestDispatcher::PageFor(impl_->RouterAt(address), path);
 }
 

@@ -10,7 +10,8 @@ constexpr size_t kChunkSize = 512;
 
 int AnswerStatus(const Fault& fault, Connection& connection, httplib::Response& response) {
     response.status = fault.status;
-    response.set_content("<html><body>" + std::to_string(fault.status) + "</body></html>\n", "text/html");
+    response.set_content("<html><body>" + std::to_string(fault.status) + "</body></html>\n",
+                         "text/html");
     if (fault.status >= 300 && fault.status < 400) {
         response.set_header("Location", "http://" + connection.router.address + "/");
     }
@@ -20,9 +21,11 @@ int AnswerStatus(const Fault& fault, Connection& connection, httplib::Response& 
 // Streams `size` bytes of script-like lines, with no length announced.
 void WriteHugeBody(size_t size, Connection& connection, const StopSignal& stop) {
     auto& stream = connection.stream;
-    if (!stream.WriteRaw("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n")) return;
+    if (!stream.WriteRaw("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nConnection: close\r\n\r\n"))
+        return;
     std::string block;
-    while (block.size() < 64 * 1024) block += "\"filler, filler, filler, filler, filler, filler, filler\",\n";
+    while (block.size() < 64 * 1024)
+        block += "\"filler, filler, filler, filler, filler, filler, filler\",\n";
     for (size_t sent = 0; sent < size && !stop.Raised();) {
         size_t n = std::min(block.size(), size - sent);
         if (!stream.WriteRaw(std::string_view(block).substr(0, n))) return;
@@ -33,8 +36,9 @@ void WriteHugeBody(size_t size, Connection& connection, const StopSignal& stop) 
 // Written here rather than by httplib, whose streamed answers stop early
 // on a server that does not run its own listen loop.
 void WriteChunked(const std::string& body, Connection& connection) {
-    std::string answer = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n"
-                         "Connection: close\r\n\r\n";
+    std::string answer =
+        "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nTransfer-Encoding: chunked\r\n"
+        "Connection: close\r\n\r\n";
     char size[32];
     for (size_t at = 0; at < body.size(); at += kChunkSize) {
         size_t n = std::min(kChunkSize, body.size() - at);
@@ -50,7 +54,8 @@ void WriteChunked(const std::string& body, Connection& connection) {
 }  // namespace
 
 bool AltersNormalAnswer(Fault::Kind kind) {
-    return kind == Fault::Kind::NoFinalLineFeed || kind == Fault::Kind::Chunked || kind == Fault::Kind::EmptyBody;
+    return kind == Fault::Kind::NoFinalLineFeed || kind == Fault::Kind::Chunked ||
+           kind == Fault::Kind::EmptyBody;
 }
 
 int AnswerWithFault(const Fault& fault, Connection& connection, httplib::Response& response,
@@ -61,53 +66,55 @@ int AnswerWithFault(const Fault& fault, Connection& connection, httplib::Respons
         connection.close_after = true;
     };
     switch (fault.kind) {
-    case Fault::Kind::Status:
-        return AnswerStatus(fault, connection, response);
-    case Fault::Kind::CloseBeforeAnswer:
-        silence();
-        return 0;
-    case Fault::Kind::ResetMidBody:
-        stream.WriteRaw("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(page.size()) +
-                        "\r\n\r\n" + page.substr(0, page.size() / 2));
-        silence();
-        connection.reset_on_close = true;
-        return 200;
-    case Fault::Kind::Stall:
-        stop.SleepFor(fault.duration);
-        silence();
-        return 0;
-    case Fault::Kind::NonHttp:
-        stream.WriteRaw("=?= this is no answer of a web server =?=\n");
-        silence();
-        return 0;
-    case Fault::Kind::HugeBody:
-        WriteHugeBody(fault.size, connection, stop);
-        silence();
-        return 200;
-    case Fault::Kind::NoFinalLineFeed:
-    case Fault::Kind::Chunked:
-    case Fault::Kind::EmptyBody:
-        break;
+        case Fault::Kind::Status:
+            return AnswerStatus(fault, connection, response);
+        case Fault::Kind::CloseBeforeAnswer:
+            silence();
+            return 0;
+        case Fault::Kind::ResetMidBody:
+            stream.WriteRaw("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                            std::to_string(page.size()) + "\r\n\r\n" +
+                            page.substr(0, page.size() / 2));
+            silence();
+            connection.reset_on_close = true;
+            return 200;
+        case Fault::Kind::Stall:
+            stop.SleepFor(fault.duration);
+            silence();
+            return 0;
+        case Fault::Kind::NonHttp:
+            stream.WriteRaw("=?= this is no answer of a web server =?=\n");
+            silence();
+            return 0;
+        case Fault::Kind::HugeBody:
+            WriteHugeBody(fault.size, connection, stop);
+            silence();
+            return 200;
+        case Fault::Kind::NoFinalLineFeed:
+        case Fault::Kind::Chunked:
+        case Fault::Kind::EmptyBody:
+            break;
     }
     return 0;
 }
 
-void AnswerAltered(const Fault& fault, std::string body, Connection& connection, httplib::Response& response) {
+void AnswerAltered(const Fault& fault, std::string body, Connection& connection,
+                   httplib::Response& response) {
     response.status = 200;
     switch (fault.kind) {
-    case Fault::Kind::NoFinalLineFeed:
-        if (!body.empty() && body.back() == '\n') body.pop_back();
-        break;
-    case Fault::Kind::EmptyBody:
-        body.clear();
-        break;
-    case Fault::Kind::Chunked:
-        WriteChunked(body, connection);
-        connection.stream.SwallowWrites();
-        connection.close_after = true;
-        return;
-    default:
-        break;
+        case Fault::Kind::NoFinalLineFeed:
+            if (!body.empty() && body.back() == '\n') body.pop_back();
+            break;
+        case Fault::Kind::EmptyBody:
+            body.clear();
+            break;
+        case Fault::Kind::Chunked:
+            WriteChunked(body, connection);
+            connection.stream.SwallowWrites();
+            connection.close_after = true;
+            return;
+        default:
+            break;
     }
     response.set_content(body, "text/html");
 }

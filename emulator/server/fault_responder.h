@@ -20,6 +20,7 @@ int AnswerWithFault(const Fault& fault, Connection& connection, httplib::Respons
                     const std::string& page, const StopSignal& stop);
 
 // Answers 200 with `body` as a body-altering fault changes it.
-void AnswerAltered(const Fault& fault, std::string body, Connection& connection, httplib::Response& response);
+void AnswerAltered(const Fault& fault, std::string body, Connection& connection,
+                   httplib::Response& response);
 
 }  // namespace wr745n::emulator

@@ -35,12 +35,22 @@ int BindListener(const std::string& address, int port, std::string* error) {
     }
     int on = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 || ::listen(fd, kBacklog) != 0) {
-        if (error) *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(errno);
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0 ||
+        ::listen(fd, kBacklog) != 0) {
+        if (error)
+            *error = "cannot listen on " + address + ":" + std::to_string(port) + ": " +
+                     std::strerror(errno);
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+int BoundPort(int fd) {
+    sockaddr_in bound{};
+    socklen_t size = sizeof bound;
+    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&bound), &size) != 0) return 0;
+    return ntohs(bound.sin_port);
 }
 
 // Closes so that the peer sees a reset, as for a refused connection.
@@ -68,11 +78,14 @@ bool ListenerSet::Open(const std::vector<std::string>& addresses, int port, std:
     wake.data.u64 = kWakeTag;
     ::epoll_ctl(epoll_fd_, EPOLL_CTL_ADD, wake_fd_, &wake);
     for (const auto& address : addresses) {
-        int fd = BindListener(address, port, error);
+        int fd = BindListener(address, port_, error);
         if (fd < 0) {
             Close();
             return false;
         }
+        // The chosen port, for the routers that follow and for a router
+        // that comes back after a reboot.
+        if (port_ == 0) port_ = BoundPort(fd);
         listeners_.push_back(Listener{address, fd, {}});
         if (!Watch(listeners_.size() - 1)) {
             if (error) *error = std::string("epoll_ctl: ") + std::strerror(errno);
@@ -158,7 +171,8 @@ int ListenerSet::ApplyDowntimes() {
         }
         if (!down && listener.fd >= 0) return true;  // back up: no longer watched here
         // Down, or its address not free again yet: look again soon.
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(listener.down_until - now);
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(listener.down_until - now);
         const int wait = std::min(static_cast<int>(std::max<long long>(left.count(), 0)) + 1, 50);
         if (timeout < 0 || wait < timeout) timeout = wait;
         return false;

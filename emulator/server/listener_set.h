@@ -23,8 +23,10 @@ public:
     ListenerSet(const ListenerSet&) = delete;
     ListenerSet& operator=(const ListenerSet&) = delete;
 
-    // Binds every address; on failure nothing stays bound.
+    // Binds every address; on failure nothing stays bound. With port 0 the
+    // system chooses the first router's port and every router shares it.
     bool Open(const std::vector<std::string>& addresses, int port, std::string* error);
+    int Port() const { return port_; }  // the port bound, once open
     void Run(AcceptHandler on_accept);
     // Refuses connections to `router` until `until`. Thread-safe.
     void TakeDown(size_t router, std::chrono::steady_clock::time_point until);
@@ -48,7 +50,7 @@ private:
     int wake_fd_ = -1;
     int epoll_fd_ = -1;
     bool stopping_ = false;
-    std::mutex mutex_;  // guards the listeners' down_until, changed_ and stopping_
+    std::mutex mutex_;                 // guards the listeners' down_until, changed_ and stopping_
     std::vector<Listener> listeners_;  // fds are opened and closed by the accepting thread only
     std::vector<size_t> changed_;      // routers taken down, until their socket is back
     AcceptHandler on_accept_;

@@ -28,7 +28,8 @@ RawRequest ParseRawRequest(std::string_view head) {
             auto version_start = line.rfind(' ');
             request.method = std::string(line.substr(0, method_end));
             if (method_end != std::string_view::npos && version_start > method_end) {
-                request.target = std::string(line.substr(method_end + 1, version_start - method_end - 1));
+                request.target =
+                    std::string(line.substr(method_end + 1, version_start - method_end - 1));
             }
             continue;
         }

@@ -12,7 +12,7 @@ struct RawRequest {
     std::string target;  // as received, percent escapes untouched
     std::vector<std::string> header_lines;
 
-    std::string_view Path() const;   // target up to '?'
+    std::string_view Path() const;  // target up to '?'
     bool HasQuery() const;
     std::string_view Query() const;  // after '?'
 };

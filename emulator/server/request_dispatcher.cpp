@@ -27,8 +27,8 @@ std::optional<Fault> FaultFor(const Router& router, std::string_view path) {
 
 }  // namespace
 
-RequestDispatcher::RequestDispatcher(const EmulatorOptions& options, RequestLog& log, const StopSignal& stop,
-                                     ListenerSet& listeners)
+RequestDispatcher::RequestDispatcher(const EmulatorOptions& options, RequestLog& log,
+                                     const StopSignal& stop, ListenerSet& listeners)
     : options_(options), log_(log), stop_(stop), listeners_(listeners) {}
 
 std::optional<std::string> RequestDispatcher::PageFor(const Router& router, std::string_view path) {
@@ -47,9 +47,11 @@ std::optional<std::string> RequestDispatcher::PageFor(const Router& router, std:
     return utf8 ? ToUtf8Page(text) : text;
 }
 
-void RequestDispatcher::Handle(Connection& connection, const httplib::Request& request, httplib::Response& response) {
+void RequestDispatcher::Handle(Connection& connection, const httplib::Request& request,
+                               httplib::Response& response) {
     RawRequest raw = ParseRawRequest(connection.stream.Captured());
-    auto ticket = log_.Add(RecordedRequest{connection.router.address, raw.method, raw.target, raw.header_lines, 0});
+    auto ticket = log_.Add(
+        RecordedRequest{connection.router.address, raw.method, raw.target, raw.header_lines, 0});
     int status = Answer(connection, raw, request, response);
     log_.SetStatus(ticket, status);
 }
@@ -60,8 +62,8 @@ bool RequestDispatcher::RandomFailure() {
     return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < options_.failure_rate;
 }
 
-int RequestDispatcher::Answer(Connection& connection, const RawRequest& raw, const httplib::Request& request,
-                              httplib::Response& response) {
+int RequestDispatcher::Answer(Connection& connection, const RawRequest& raw,
+                              const httplib::Request& request, httplib::Response& response) {
     Router& router = connection.router;
     auto hang_up = [&] {
         connection.stream.SwallowWrites();
@@ -77,7 +79,8 @@ int RequestDispatcher::Answer(Connection& connection, const RawRequest& raw, con
     if (std::chrono::steady_clock::now() < restarting_until) {
         // A connection kept open across the restart: a booting router does
         // not answer it, or answers slowly.
-        if (!options_.reboot_slow || !stop_.SleepFor(options_.reboot_slow_latency)) return hang_up();
+        if (!options_.reboot_slow || !stop_.SleepFor(options_.reboot_slow_latency))
+            return hang_up();
     }
     if (options_.latency.count() > 0 && !stop_.SleepFor(options_.latency)) return hang_up();
     if (RandomFailure()) {
@@ -89,7 +92,8 @@ int RequestDispatcher::Answer(Connection& connection, const RawRequest& raw, con
     auto fault = FaultFor(router, path);
     if (fault && !AltersNormalAnswer(fault->kind)) {
         std::string page;
-        if (fault->kind == Fault::Kind::ResetMidBody) page = PageFor(router, path).value_or(std::string{});
+        if (fault->kind == Fault::Kind::ResetMidBody)
+            page = PageFor(router, path).value_or(std::string{});
         return AnswerWithFault(*fault, connection, response, page, stop_);
     }
 
@@ -99,8 +103,10 @@ int RequestDispatcher::Answer(Connection& connection, const RawRequest& raw, con
         AnswerPlain(response, 405, "405 Method Not Allowed");
         return 405;
     }
-    if (!BasicAuthMatches(request.get_header_value("Authorization"), options_.user, options_.password)) {
-        response.set_header("WWW-Authenticate", "Basic realm=\"" + router.factory_state.model + "\"");
+    if (!BasicAuthMatches(request.get_header_value("Authorization"), options_.user,
+                          options_.password)) {
+        response.set_header("WWW-Authenticate",
+                            "Basic realm=\"" + router.factory_state.model + "\"");
         AnswerPlain(response, 401, "401 Unauthorized");
         return 401;
     }

@@ -18,16 +18,18 @@ namespace wr745n::emulator {
 
 class RequestDispatcher {
 public:
-    RequestDispatcher(const EmulatorOptions& options, RequestLog& log, const StopSignal& stop, ListenerSet& listeners);
+    RequestDispatcher(const EmulatorOptions& options, RequestLog& log, const StopSignal& stop,
+                      ListenerSet& listeners);
 
-    void Handle(Connection& connection, const httplib::Request& request, httplib::Response& response);
+    void Handle(Connection& connection, const httplib::Request& request,
+                httplib::Response& response);
 
     // The page as the router would serve it for `path` now, override included.
     static std::optional<std::string> PageFor(const Router& router, std::string_view path);
 
 private:
-    int Answer(Connection& connection, const struct RawRequest& raw, const httplib::Request& request,
-               httplib::Response& response);
+    int Answer(Connection& connection, const struct RawRequest& raw,
+               const httplib::Request& request, httplib::Response& response);
     bool RandomFailure();
     void ApplyForm(Router& router, const RawRequest& raw, Connection& connection);
     void Restart(Router& router, Connection& connection);

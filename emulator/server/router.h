@@ -13,7 +13,10 @@ namespace wr745n::emulator {
 
 struct Router {
     Router(size_t index_, const RouterOptions& options)
-        : index(index_), address(options.address), factory_state(options.state), state(options.state) {}
+        : index(index_),
+          address(options.address),
+          factory_state(options.state),
+          state(options.state) {}
 
     const size_t index;
     const std::string address;

@@ -30,8 +30,12 @@ public:
     }
     ssize_t write(const char*, size_t size) override { return static_cast<ssize_t>(size); }
     using httplib::Stream::write;
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { ip = "127.0.0.1", port = 0; }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { ip = "127.0.0.1", port = 0; }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1", port = 0;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1", port = 0;
+    }
     socket_t socket() const override { return INVALID_SOCKET; }
 
 private:

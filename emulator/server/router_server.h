@@ -24,7 +24,8 @@ struct Connection {
 
 class RouterServer final : public httplib::Server {
 public:
-    using RequestHandler = std::function<void(Connection&, const httplib::Request&, httplib::Response&)>;
+    using RequestHandler =
+        std::function<void(Connection&, const httplib::Request&, httplib::Response&)>;
     using RouterLookup = std::function<Router*(const std::string& local_address)>;
 
     RouterServer(const StopSignal& stop, RequestHandler handler, RouterLookup lookup);

@@ -21,8 +21,9 @@ public:
     // Waits `duration`; false when the signal was raised before it ran out.
     template <class Rep, class Period>
     bool SleepFor(std::chrono::duration<Rep, Period> duration) const {
-        return SleepUntil(std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(duration));
+        return SleepUntil(
+            std::chrono::steady_clock::now() +
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(duration));
     }
     bool SleepUntil(std::chrono::steady_clock::time_point deadline) const;
 

@@ -17,8 +17,8 @@ std::string ModulePageText(std::string_view body) {
     return text;
 }
 
-std::optional<std::string> CutField(std::string_view page_text, std::string_view marker, int start, int end, int lead,
-                                    int trail) {
+std::optional<std::string> CutField(std::string_view page_text, std::string_view marker, int start,
+                                    int end, int lead, int trail) {
     auto at = page_text.find(marker);
     if (at == std::string_view::npos) return std::nullopt;
     long from = 0;
@@ -61,7 +61,8 @@ std::vector<ListedHost> HostsFromListPage(std::string_view text) {
         if (text[i] == ',' && ++commas % 4 == 0) last_entry_end = i;
     }
     if (last_entry_end == 0) return {};
-    std::string_view body = text.substr(list + kList.size() + 1, last_entry_end + 1 - (list + kList.size() + 1));
+    std::string_view body =
+        text.substr(list + kList.size() + 1, last_entry_end + 1 - (list + kList.size() + 1));
     std::vector<ListedHost> hosts;
     ListedHost host;
     size_t from = 0;
@@ -71,10 +72,19 @@ std::vector<ListedHost> HostsFromListPage(std::string_view text) {
         std::string value = CleanValue(body.substr(from, i - from));
         from = i + 1;
         switch (++commas % 4) {
-        case 1: host.name = value; break;
-        case 2: host.mac = value; break;
-        case 3: host.ip = value; break;
-        default: hosts.push_back(host); host = {}; break;
+            case 1:
+                host.name = value;
+                break;
+            case 2:
+                host.mac = value;
+                break;
+            case 3:
+                host.ip = value;
+                break;
+            default:
+                hosts.push_back(host);
+                host = {};
+                break;
         }
     }
     return hosts;

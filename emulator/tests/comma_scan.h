@@ -14,8 +14,8 @@ std::string ModulePageText(std::string_view body);
 
 // The text between comma `start` and comma `end`, `lead` characters in and
 // `trail` short; nullopt when `marker` is absent.
-std::optional<std::string> CutField(std::string_view page_text, std::string_view marker, int start, int end, int lead,
-                                    int trail);
+std::optional<std::string> CutField(std::string_view page_text, std::string_view marker, int start,
+                                    int end, int lead, int trail);
 
 }  // namespace wr745n::emulator::testing
 

@@ -1,5 +1,9 @@
-// The program's options and the numbering of router addresses.
+// The program's options, the numbering of router addresses and the
+// password file.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
 
 #include "command_line.h"
 
@@ -22,7 +26,8 @@ TEST(CommandLine, DefaultsAndManyRouters) {
     EXPECT_EQ(single->emulator.port, 80);
     EXPECT_EQ(single->emulator.user, "admin");
 
-    auto many = ParseCommandLine({"--routers", "300", "--latency-ms", "20", "--failure-rate", "0.25"}, &error);
+    auto many = ParseCommandLine(
+        {"--routers", "300", "--latency-ms", "20", "--failure-rate", "0.25"}, &error);
     ASSERT_TRUE(many) << error;
     const auto& routers = many->emulator.routers;
     ASSERT_EQ(routers.size(), 300u);
@@ -35,13 +40,93 @@ TEST(CommandLine, DefaultsAndManyRouters) {
 
 TEST(CommandLine, RefusesBadUsage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--port", "http"}, {"--routers", "0"}, {"--failure-rate", "2"}, {"--listen", "example"},
-        {"--password-file", "/nonexistent/password"}, {"--latency-ms"}, {"--verbose", "1"},
+        {"--port", "http"},
+        {"--routers", "0"},
+        {"--failure-rate", "2"},
+        {"--listen", "example"},
+        {"--password-file", "/nonexistent/password"},
+        {"--latency-ms"},
+        {"--verbose", "1"},
     };
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(ParseCommandLine(args, &error)) << args[0];
         EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(CommandLine, TellsEachMistakeForWhatItIs) {
+    const struct {
+        std::vector<std::string> args;
+        std::string error;
+    } cases[] = {
+        {{"--verbose"}, "unknown option --verbose"},
+        {{"--verbose=1"}, "unknown option --verbose"},
+        {{"-x"}, "unknown option -x"},
+        {{"--latency-ms"}, "--latency-ms needs a value"},
+        {{"--reboot-slow=yes"}, "--reboot-slow takes no value"},
+        {{"--port", "http"}, "bad value for --port: http"},
+        {{"--routers", "2", "extra"}, "unknown argument extra"},
+        {{"--listen", "127.255.255.253", "--routers", "3"},
+         "--routers 3 from 127.255.255.253 would run past 127.255.255.254"},
+        {{"--listen", "255.255.255.254", "--routers", "2"},
+         "--routers 2 from 255.255.255.254 would run past 255.255.255.254"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(c.args, &error)) << c.args[0];
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(CommandLine, ValuesInEitherFormAndTheLastRoutersAddress) {
+    std::string error;
+    auto program = ParseCommandLine({"--port=8080", "--user", "--odd", "--reboot-slow", "--listen",
+                                     "127.255.255.253", "--routers", "2"},
+                                    &error);
+    ASSERT_TRUE(program) << error;
+    EXPECT_EQ(program->emulator.port, 8080);
+    EXPECT_EQ(program->emulator.user, "--odd");  // a value, even when it looks like an option
+    EXPECT_TRUE(program->emulator.reboot_slow);
+    ASSERT_EQ(program->emulator.routers.size(), 2u);
+    EXPECT_EQ(program->emulator.routers[1].address, "127.255.255.254");
+
+    // A second parse in the same process starts afresh.
+    auto help = ParseCommandLine({"--help"}, &error);
+    ASSERT_TRUE(help) << error;
+    EXPECT_TRUE(help->show_help);
+}
+
+TEST(CommandLine, PasswordIsTheFirstLineOfAtMost4096Bytes) {
+    const std::string longest(4096, 'p');
+    const struct {
+        std::string content;
+        std::optional<std::string> password;  // nullopt: refused
+    } cases[] = {
+        {"secret\nsecond line\n", "secret"},
+        {"secret\r\n", "secret"},
+        {"secret", "secret"},
+        {"", ""},
+        {longest + "\r\n", longest},
+        {longest, longest},
+        {longest + "p", std::nullopt},
+        {longest + "p\n", std::nullopt},
+        {longest + "pp\n", std::nullopt},
+    };
+    const std::string path = ::testing::TempDir() + "emulator-password";
+    for (const auto& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.content;
+        std::string error;
+        auto program = ParseCommandLine({"--password-file", path}, &error);
+        SCOPED_TRACE(c.content.size());
+        if (c.password) {
+            ASSERT_TRUE(program) << error;
+            EXPECT_EQ(program->emulator.password, *c.password);
+        } else {
+            EXPECT_FALSE(program);
+            EXPECT_EQ(error,
+                      "the first line of password file " + path + " is longer than 4096 bytes");
+        }
     }
 }
 

@@ -20,8 +20,8 @@ struct Reply {
 
 // One GET on a fresh connection, with the given raw header line.
 inline Reply Get(const std::string& target, const std::string& address = "127.0.0.1",
-                 const std::string& auth = "Basic YWRtaW46YWRtaW4=") {
-    httplib::Client client(address, 80);
+                 const std::string& auth = "Basic YWRtaW46YWRtaW4=", int port = 80) {
+    httplib::Client client(address, port);
     client.set_connection_timeout(2);
     client.set_read_timeout(5);
     client.set_url_encode(false);  // send the target byte for byte

@@ -13,7 +13,8 @@ namespace {
 const std::string kStatusPage = "/userRpm/StatusRpm.htm";
 
 std::string RequestFor(const std::string& path) {
-    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + kAdminAuth + "\r\nConnection: close\r\n\r\n";
+    return "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + kAdminAuth +
+           "\r\nConnection: close\r\n\r\n";
 }
 
 std::string BodyOf(const std::string& answer) {
@@ -59,13 +60,17 @@ TEST_F(Faults, EachKindAsTheClientSeesIt) {
         {"reset", Make(Fault::Kind::ResetMidBody),
          [&](const RawExchange& x) {
              EXPECT_EQ(x.received.rfind("HTTP/1.1 200 ", 0), 0u);
-             EXPECT_NE(x.received.find("Content-Length: " + std::to_string(page.size())), std::string::npos);
+             EXPECT_NE(x.received.find("Content-Length: " + std::to_string(page.size())),
+                       std::string::npos);
              EXPECT_LT(BodyOf(x.received).size(), page.size());
              EXPECT_TRUE(x.reset);
          },
          200},
         {"no final line feed", Make(Fault::Kind::NoFinalLineFeed),
-         [&](const RawExchange& x) { EXPECT_EQ(BodyOf(x.received), page.substr(0, page.size() - 1)); }, 200},
+         [&](const RawExchange& x) {
+             EXPECT_EQ(BodyOf(x.received), page.substr(0, page.size() - 1));
+         },
+         200},
         {"chunked", Make(Fault::Kind::Chunked),
          [&](const RawExchange& x) {
              EXPECT_NE(x.received.find("Transfer-Encoding: chunked"), std::string::npos);

@@ -27,9 +27,7 @@ TEST_F(HttpBasics, RefusesWrongOrMissingCredentials) {
         {"Basic YWRtaW46YWRtaW4=", 200},  // admin:admin
         {"Basic YWRtaW46d3Jvbmc=", 401},  // admin:wrong
         {"Basic YWRtaW46", 401},          // admin:
-        {"Bearer YWRtaW46YWRtaW4=", 401},
-        {"Basic not base64!", 401},
-        {"", 401},
+        {"Bearer YWRtaW46YWRtaW4=", 401}, {"Basic not base64!", 401}, {"", 401},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Get("/userRpm/StatusRpm.htm", "127.0.0.1", c.auth).status, c.status) << c.auth;
@@ -53,16 +51,18 @@ TEST_F(HttpBasics, UnknownPathsAndOtherMethods) {
     EXPECT_EQ(Get("/userRpm/statusrpm.htm").status, 404);
     httplib::Client client("127.0.0.1", 80);
     httplib::Headers auth{{"Authorization", "Basic YWRtaW46YWRtaW4="}};
-    auto posted = client.Post("/userRpm/StatusRpm.htm", auth, "x=1", "application/x-www-form-urlencoded");
+    auto posted =
+        client.Post("/userRpm/StatusRpm.htm", auth, "x=1", "application/x-www-form-urlencoded");
     ASSERT_TRUE(posted);
     EXPECT_EQ(posted->status, 405);
 }
 
 TEST_F(HttpBasics, RecordsTargetAndHeaderLinesAsReceived) {
     const std::string target = "/userRpm/SysRebootRpm.htm?Reboot=%D6%D8%C6%F4%C2%B7%D3%C9%C6%F7";
-    auto raw = SendRaw("127.0.0.1", "GET " + target +
-                                        " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization:Basic YWRtaW46YWRtaW4=\r\n"
-                                        "Connection: close\r\n\r\n");
+    auto raw = SendRaw(
+        "127.0.0.1", "GET " + target +
+                         " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization:Basic YWRtaW46YWRtaW4=\r\n"
+                         "Connection: close\r\n\r\n");
     ASSERT_NE(raw.received.find("200 OK"), std::string::npos);
     Get("/nowhere.htm");
 

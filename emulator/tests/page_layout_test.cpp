@@ -17,7 +17,8 @@ struct Field {
 std::string Cut(const Emulator& emulator, const Field& field) {
     auto body = emulator.RenderPage(field.page);
     if (!body) return "<no page>";
-    return CutField(ModulePageText(*body), field.marker, field.start, field.end, field.lead, field.trail)
+    return CutField(ModulePageText(*body), field.marker, field.start, field.end, field.lead,
+                    field.trail)
         .value_or("<no marker>");
 }
 
@@ -60,7 +61,8 @@ TEST(PageLayout, PagesAreGbkWithLfLineEnds) {
     EXPECT_NE(status->find("charset=gb2312"), std::string::npos);
     EXPECT_EQ(status->find("utf-8"), std::string::npos);
     EXPECT_EQ(status->find("UTF-8"), std::string::npos);
-    EXPECT_NE(status->find("\xD4\xCB\xD0\xD0\xD7\xB4\xCC\xAC"), std::string::npos);  // running status
+    EXPECT_NE(status->find("\xD4\xCB\xD0\xD0\xD7\xB4\xCC\xAC"),
+              std::string::npos);  // running status
 
     emulator.SetPageUtf8("/userRpm/StatusRpm.htm", true);
     auto utf8 = emulator.RenderPage("/userRpm/StatusRpm.htm");
@@ -107,8 +109,9 @@ TEST(PageLayout, WirelessSecurityFieldsPerMode) {
         const char* option;
     };
     const Case cases[] = {
-        {0, "\r\n0", "\r\n3", "\r\n333"}, {1, "\r\n1", "\r\n1", "\r\n333"}, {2, "\r\n1", "\r\n3", "\r\n331"},
-        {3, "\r\n1", "\r\n3", "\r\n332"}, {4, "\r\n1", "\r\n3", "\r\n333"}, {7, "\r\n1", "\r\n2", "\r\n333"},
+        {0, "\r\n0", "\r\n3", "\r\n333"}, {1, "\r\n1", "\r\n1", "\r\n333"},
+        {2, "\r\n1", "\r\n3", "\r\n331"}, {3, "\r\n1", "\r\n3", "\r\n332"},
+        {4, "\r\n1", "\r\n3", "\r\n333"}, {7, "\r\n1", "\r\n2", "\r\n333"},
     };
     Emulator emulator;
     for (const auto& c : cases) {
@@ -147,16 +150,21 @@ TEST(PageLayout, HostListCarriesEveryClientInOrder) {
     EXPECT_NE(stations->find("00-1A-2B-3C-4D-03"), std::string::npos);
 
     emulator.Mutate([](RouterState& state) { state.clients.clear(); });
-    EXPECT_TRUE(HostsFromListPage(ModulePageText(*emulator.RenderPage("/userRpm/AssignedIpAddrListRpm.htm"))).empty());
+    EXPECT_TRUE(HostsFromListPage(
+                    ModulePageText(*emulator.RenderPage("/userRpm/AssignedIpAddrListRpm.htm")))
+                    .empty());
 }
 
 TEST(PageLayout, LogEntriesOnePerLine) {
     Emulator emulator;
-    emulator.Mutate([](RouterState& state) { state.log = {"DHCP INFO lease given", "SYSTEM NOTICE up"}; });
+    emulator.Mutate([](RouterState& state) {
+        state.log = {"DHCP INFO lease given", "SYSTEM NOTICE up"};
+    });
     EXPECT_EQ(LogTextFromPage(ModulePageText(*emulator.RenderPage("/userRpm/SystemLogRpm.htm"))),
               "\r\n\"DHCPINFOleasegiven\",\r\n\"SYSTEMNOTICEup\",\r\n");
     emulator.Mutate([](RouterState& state) { state.log.clear(); });
-    EXPECT_EQ(LogTextFromPage(ModulePageText(*emulator.RenderPage("/userRpm/SystemLogRpm.htm"))), "\r\n");
+    EXPECT_EQ(LogTextFromPage(ModulePageText(*emulator.RenderPage("/userRpm/SystemLogRpm.htm"))),
+              "\r\n");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Many routers in one emulator: separate state, faults and counts; restarts
-// after a reboot; many slow answers held at once.
+// after a reboot, on the port chosen at the start; many slow answers held at
+// once.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -26,8 +27,10 @@ EmulatorOptions TwoRouters() {
 TEST(Routers, EachAddressHasItsOwnRouter) {
     Emulator emulator(TwoRouters());
     ASSERT_TRUE(emulator.Start());
-    EXPECT_NE(Get("/userRpm/StatusRpm.htm", kSecond).body.find("second firmware"), std::string::npos);
-    EXPECT_EQ(Get("/userRpm/StatusRpm.htm", kFirst).body.find("second firmware"), std::string::npos);
+    EXPECT_NE(Get("/userRpm/StatusRpm.htm", kSecond).body.find("second firmware"),
+              std::string::npos);
+    EXPECT_EQ(Get("/userRpm/StatusRpm.htm", kFirst).body.find("second firmware"),
+              std::string::npos);
     EXPECT_EQ(Get("/", "127.0.0.1").status, 0);  // not served
 
     EXPECT_EQ(Get(kReboot, kSecond).status, 200);
@@ -62,6 +65,23 @@ TEST(Routers, RebootDowntimeRefusesConnectionsToThatRouterOnly) {
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     EXPECT_EQ(Get("/", kFirst).status, 200);
     EXPECT_EQ(emulator.RebootCount(kFirst), 1);
+}
+
+TEST(Routers, PortZeroIsChosenOnceForAllAndKeptAfterAReboot) {
+    EmulatorOptions options = TwoRouters();
+    options.port = 0;
+    options.reboot_downtime = std::chrono::milliseconds(200);
+    Emulator emulator(options);
+    std::string error;
+    ASSERT_TRUE(emulator.Start(&error)) << error;
+    const int port = emulator.Port();
+    ASSERT_NE(port, 0);
+    const std::string auth = "Basic YWRtaW46YWRtaW4=";
+    EXPECT_EQ(Get("/", kSecond, auth, port).status, 200);
+    EXPECT_EQ(Get(kReboot, kFirst, auth, port).status, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(Get("/", kFirst, auth, port).status, 200);
+    EXPECT_EQ(emulator.Port(), port);
 }
 
 TEST(Routers, SlowRebootAnswersLate) {

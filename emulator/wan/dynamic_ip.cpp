@@ -32,7 +32,8 @@ std::optional<FormOutcome> HandleDynamicIpForm(FormFields& fields, RouterState& 
     fields.Expect("Save", gbk::kSave);
     if (fields.Problem()) return std::nullopt;
     state.wan_type = 0;
-    return FormOutcome{FormOutcome::Effect::None, "WAN NOTICE Dynamic IP selected, MTU " + std::to_string(*mtu)};
+    return FormOutcome{FormOutcome::Effect::None,
+                       "WAN NOTICE Dynamic IP selected, MTU " + std::to_string(*mtu)};
 }
 
 }  // namespace wr745n::emulator

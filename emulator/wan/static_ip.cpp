@@ -33,12 +33,14 @@ std::optional<FormOutcome> HandleStaticIpForm(FormFields& fields, RouterState& s
     std::string dns2 = fields.Take("dnsserver2");
     fields.Expect("Save", gbk::kSave);
     for (const auto& [name, value] : {std::pair{"ip", ip}, {"mask", mask}, {"gateway", gateway}}) {
-        if (!IsDottedIpv4(value)) fields.Fail(std::string(name) + " is no IPv4 address: \"" + value + "\"");
+        if (!IsDottedIpv4(value))
+            fields.Fail(std::string(name) + " is no IPv4 address: \"" + value + "\"");
     }
     if (ip == "0.0.0.0" || mask == "0.0.0.0") fields.Fail("ip and mask must not be 0.0.0.0");
     // A DNS server may be left empty: none.
     for (const auto& [name, value] : {std::pair{"dnsserver", dns1}, {"dnsserver2", dns2}}) {
-        if (!value.empty() && !IsDottedIpv4(value)) fields.Fail(std::string(name) + " is no IPv4 address");
+        if (!value.empty() && !IsDottedIpv4(value))
+            fields.Fail(std::string(name) + " is no IPv4 address");
     }
     if (fields.Problem()) return std::nullopt;
 

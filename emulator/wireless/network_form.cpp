@@ -34,8 +34,8 @@ std::optional<FormOutcome> HandleWirelessNetworkForm(FormFields& fields, RouterS
     state.channel = static_cast<int>(*channel);
     state.wifi_enabled = ap.has_value();
     return FormOutcome{FormOutcome::Effect::None,
-                       "WIRELESS NOTICE Wireless settings saved: channel " + std::to_string(*channel) +
-                           (ap ? ", on" : ", off")};
+                       "WIRELESS NOTICE Wireless settings saved: channel " +
+                           std::to_string(*channel) + (ap ? ", on" : ", off")};
 }
 
 }  // namespace wr745n::emulator

@@ -31,30 +31,34 @@ std::optional<FormOutcome> HandleWirelessSecurityForm(FormFields& fields, Router
 
     std::string change;
     switch (*type) {
-    case 0:
-        if (!psk_secret.empty() || !key1.empty() || length1 != "0") fields.Fail("keys given with secType 0");
-        state.encryption_mode = 0;
-        change = "security off";
-        break;
-    case 1:
-        if (!psk_secret.empty() || length1 != "5" || key1.empty()) fields.Fail("WEP form needs key1 and length1 5 only");
-        state.encryption_mode = 1;
-        state.wep_key = key1;
-        change = "WEP";
-        break;
-    case 3:
-        if (!key1.empty() || length1 != "0") fields.Fail("pre-shared key form with a WEP key");
-        if (psk_secret.size() < 8 || psk_secret.size() > 63) fields.Fail("pskSecret needs 8 to 63 bytes");
-        state.encryption_mode = static_cast<int>(*psk_option) + 1;
-        state.passphrase = psk_secret;
-        change = "pre-shared key option " + std::to_string(*psk_option);
-        break;
-    default:
-        fields.Fail("secType " + std::to_string(*type) + " is not offered");
-        break;
+        case 0:
+            if (!psk_secret.empty() || !key1.empty() || length1 != "0")
+                fields.Fail("keys given with secType 0");
+            state.encryption_mode = 0;
+            change = "security off";
+            break;
+        case 1:
+            if (!psk_secret.empty() || length1 != "5" || key1.empty())
+                fields.Fail("WEP form needs key1 and length1 5 only");
+            state.encryption_mode = 1;
+            state.wep_key = key1;
+            change = "WEP";
+            break;
+        case 3:
+            if (!key1.empty() || length1 != "0") fields.Fail("pre-shared key form with a WEP key");
+            if (psk_secret.size() < 8 || psk_secret.size() > 63)
+                fields.Fail("pskSecret needs 8 to 63 bytes");
+            state.encryption_mode = static_cast<int>(*psk_option) + 1;
+            state.passphrase = psk_secret;
+            change = "pre-shared key option " + std::to_string(*psk_option);
+            break;
+        default:
+            fields.Fail("secType " + std::to_string(*type) + " is not offered");
+            break;
     }
     if (fields.Problem()) return std::nullopt;
-    return FormOutcome{FormOutcome::Effect::None, "WIRELESS NOTICE Wireless security saved: " + change};
+    return FormOutcome{FormOutcome::Effect::None,
+                       "WIRELESS NOTICE Wireless security saved: " + change};
 }
 
 }  // namespace wr745n::emulator

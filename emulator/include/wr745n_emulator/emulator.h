@@ -16,8 +16,8 @@
 namespace wr745n::emulator {
 
 struct AttachedClient {
-    std::string name;       // host name as the router lists it (may hold spaces or commas)
-    std::string mac;        // e.g. "00-1A-2B-3C-4D-5E"
+    std::string name;  // host name as the router lists it (may hold spaces or commas)
+    std::string mac;   // e.g. "00-1A-2B-3C-4D-5E"
     std::string ip;
     std::string lease = "01:00:00";
     bool wireless = false;  // listed on the wireless station page
@@ -27,7 +27,7 @@ struct AttachedClient {
 // write them into its pages (GBK unless the page is switched to UTF-8).
 struct RouterState {
     // Device
-    std::string model = "TL-WR745N";                       // named on the start page "/"
+    std::string model = "TL-WR745N";  // named on the start page "/"
     std::string firmware = "3.13.2 Build 130415 Rel.51342n";
     std::string hardware = "WR745N v1 00000000";
     // Wireless network
@@ -66,15 +66,15 @@ struct RecordedRequest {
 // Misbehaviour switched on for one path (path without query string) of one router.
 struct Fault {
     enum class Kind {
-        Status,            // answer with `status` (and a small body); 3xx carry a Location
-        CloseBeforeAnswer, // read the request, close without sending a byte
-        ResetMidBody,      // status 200, part of the body, then a TCP reset
-        Stall,             // send nothing for `duration`, then close
-        NoFinalLineFeed,   // the normal page with its last line feed removed
-        Chunked,           // the normal page in chunked transfer encoding
-        EmptyBody,         // status 200, Content-Length 0
-        NonHttp,           // a line of garbage instead of an HTTP answer, then close
-        HugeBody,          // status 200, `size` bytes of page-like text without Content-Length
+        Status,             // answer with `status` (and a small body); 3xx carry a Location
+        CloseBeforeAnswer,  // read the request, close without sending a byte
+        ResetMidBody,       // status 200, part of the body, then a TCP reset
+        Stall,              // send nothing for `duration`, then close
+        NoFinalLineFeed,    // the normal page with its last line feed removed
+        Chunked,            // the normal page in chunked transfer encoding
+        EmptyBody,          // status 200, Content-Length 0
+        NonHttp,            // a line of garbage instead of an HTTP answer, then close
+        HugeBody,           // status 200, `size` bytes of page-like text without Content-Length
     };
     Kind kind = Kind::Status;
     int status = 500;
@@ -113,6 +113,9 @@ public:
     // Binds every router's address and serves in background threads.
     bool Start(std::string* error = nullptr);
     void Stop();
+    // The port every router listens on: the one the system chose when the
+    // options asked for port 0 and the emulator is started.
+    int Port() const;
 
     // State of the router at `address` (the first router when empty).
     RouterState State(const std::string& address = {}) const;
@@ -129,7 +132,7 @@ public:
     void SetPageUtf8(const std::string& path, bool utf8, const std::string& address = {});
 
     std::vector<RecordedRequest> Requests() const;  // in arrival order, all routers
-    void ClearRequests();  // MalformedRequests() too
+    void ClearRequests();                           // MalformedRequests() too
     // Requests to command or form paths with unknown, missing or malformed
     // fields; each entry names the target and what was wrong. Such a request
     // changes nothing.
@@ -138,7 +141,8 @@ public:
     int FactoryResetCount(const std::string& address = {}) const;
 
     // The page the router serves for `path` now (status 200 body), for seeds and tests.
-    std::optional<std::string> RenderPage(const std::string& path, const std::string& address = {}) const;
+    std::optional<std::string> RenderPage(const std::string& path,
+                                          const std::string& address = {}) const;
 
 private:
     struct Impl;
