@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -31,10 +32,14 @@ struct Pages {
     std::vector<std::string> macs;
 };
 
+// A fleet's clients come from a few makers, so their addresses share the
+// first three bytes (and with them the filler's own sample address).
 std::string RandomMac(std::mt19937& random) {
+    static constexpr const char* kMakers[] = {"00-1A-2B-", "00-1A-2C-", "00-0C-29-", "3C-5A-B4-",
+                                              "00-50-56-", "F0-9F-C2-", "00-1E-C2-", "AC-DE-48-"};
     static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string mac;
-    for (int i = 0; i < 6; ++i) {
+    std::string mac = kMakers[random() % std::size(kMakers)];
+    for (int i = 0; i < 3; ++i) {
         if (i > 0) mac += '-';
         const unsigned byte = random() % 256;
         mac += kHex[byte >> 4];
@@ -108,6 +113,10 @@ BENCHMARK(BM_PerRecordSearch)->Args({200, 1 << 20})->Unit(benchmark::kMillisecon
 // Collects each run's median (or only) time per iteration, in seconds.
 class TimeCollector : public benchmark::ConsoleReporter {
 public:
+    // Without colour, so that the figures printed after it can be read by
+    // line.
+    TimeCollector() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
@@ -160,7 +169,7 @@ int main(int argc, char** argv) {
     std::printf("host_list 20000 records, 1 MiB station page: %.1f ms (target < 1000 ms)\n",
                 one_pass * 1e3);
     std::printf("host_list 65536 records, 16 MiB station page: %.1f ms\n", big * 1e3);
-    std::printf("record-by-record search, 200 records: %.1f ms, so about %.0f s for 20000\n",
+    std::printf("record-by-record search, 200 records: %.1f ms, so about %.1f s for 20000\n",
                 per_record * 1e3, per_record * 100);
     if (per_record_full >= 0) {
         std::printf("record-by-record search, 20000 records: %.1f s\n", per_record_full);

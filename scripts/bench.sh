@@ -37,7 +37,7 @@ echo "== fleet scaling (bench/fleet_scaling.sh)"
 echo
 
 host_list_ms() { sed -n "s|^host_list $1 records.*: \([0-9.]*\) ms.*|\1 ms|p" "$out/host_list.txt"; }
-per_record_s() { sed -n 's|^record-by-record search, 200 records: .*about \([0-9]*\) s.*|\1 s|p' "$out/host_list.txt"; }
+per_record_s() { sed -n 's|^record-by-record search, 200 records: .*about \([0-9.]*\) s.*|\1 s|p' "$out/host_list.txt"; }
 ratio() { sed -n "s|^ratio $1 *\([0-9.]*\).*|\1|p" "$out/page_text.txt"; }
 # Export rows: name call curl ratio requests conns allocs curl allocs1M same.
 export_rows() { awk 'NR > 1 && NF == 10 && $10 ~ /^(yes|NO)$/' "$out/exports.txt"; }
