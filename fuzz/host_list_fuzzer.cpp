@@ -1,6 +1,9 @@
 // The host-list walk on any pair of pages (the client list, a NUL byte, the
 // station list): the records must be those of the walk written out step by
-// step, appended behind what the list held, each kind one of the two texts.
+// step, each address searched for on its own in the station page, appended
+// behind what the list held; a list of more than 65,536 records appends
+// nothing. The one-pass address search is also checked on its own, with
+// every piece of the list page between commas as a needle.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,6 +11,7 @@
 
 #include "clients/host_list.h"
 #include "support/fuzz_check.h"
+#include "text/substring_set.h"
 #include "zolvex/wr745n.h"
 
 namespace {
@@ -16,6 +20,7 @@ constexpr std::string_view kListMarker = "varDHCPDynList=newArray";
 constexpr std::string_view kEndMarker = "varDHCPDynPara=newArray";
 constexpr char kWireless[] = "\xCE\xDE\xCF\xDF";
 constexpr char kUnknown[] = "\xCE\xB4\xD6\xAA";
+constexpr size_t kMaxRecords = 65536;
 
 // After the first double quote, without the last character.
 std::string Cleaned(std::string_view value) {
@@ -72,6 +77,23 @@ bool Same(const HostInfo& a, const HostInfo& b) {
            a.strType == b.strType;
 }
 
+// The pieces of `text` between commas, each searched for on its own.
+void CheckOnePassSearch(std::string_view text, std::string_view stations) {
+    std::vector<std::string_view> needles;
+    for (size_t from = 0;;) {
+        const size_t comma = text.find(',', from);
+        needles.push_back(
+            text.substr(from, comma == std::string_view::npos ? comma : comma - from));
+        if (comma == std::string_view::npos) break;
+        from = comma + 1;
+    }
+    const std::vector<bool> found = wr745n::ContainsEach(stations, needles);
+    FUZZ_CHECK(found.size() == needles.size());
+    for (size_t i = 0; i < needles.size(); ++i) {
+        FUZZ_CHECK(found[i] == (stations.find(needles[i]) != std::string_view::npos));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -80,17 +102,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string list = input.substr(0, separator);
     const std::string stations =
         separator == std::string::npos ? std::string() : input.substr(separator + 1);
+    CheckOnePassSearch(list, stations);
 
     const HostInfo held{"10.0.0.9", "held-mac", "held", kUnknown};
     std::vector<HostInfo> hosts{held};
     const bool found = wr745n::clients::AppendHostRecords(list, stations, &hosts);
-    FUZZ_CHECK(found == (list.find(kListMarker) != std::string::npos));
+    const bool has_marker = list.find(kListMarker) != std::string::npos;
+    const std::vector<HostInfo> expected =
+        has_marker ? StepByStepWalk(list, stations) : std::vector<HostInfo>{};
+    FUZZ_CHECK(found == (has_marker && expected.size() <= kMaxRecords));
     FUZZ_CHECK(!hosts.empty() && Same(hosts.front(), held));
     if (!found) {
         FUZZ_CHECK(hosts.size() == 1);
         return 0;
     }
-    const std::vector<HostInfo> expected = StepByStepWalk(list, stations);
     FUZZ_CHECK(hosts.size() == expected.size() + 1);
     for (size_t i = 0; i < expected.size(); ++i) FUZZ_CHECK(Same(hosts[i + 1], expected[i]));
     return 0;

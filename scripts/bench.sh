@@ -16,7 +16,7 @@ jobs=$(nproc)
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" -j"$jobs" --target page_text_bench export_overhead Zolvex_WR745N \
+cmake --build "$build" -j"$jobs" --target page_text_bench host_list_bench export_overhead Zolvex_WR745N \
   wr745n-emulator wr745n-sandbox wr745nctl >/dev/null
 build=$(cd "$build" && pwd)
 
@@ -26,6 +26,9 @@ trap 'rm -rf "$out"' EXIT
 echo "== page text and array scan against memcpy (bench/page_text_bench)"
 "$build/bench/page_text_bench" --benchmark_color=false | tee "$out/page_text.txt"
 echo
+echo "== host list on 20,000 records and a 1 MiB station page (bench/host_list_bench)"
+"$build/bench/host_list_bench" --benchmark_color=false | tee "$out/host_list.txt"
+echo
 echo "== each export against bare libcurl making the same exchanges (bench/export_overhead)"
 "$build/bench/export_overhead" --runs "$runs" | tee "$out/exports.txt"
 echo
@@ -33,6 +36,8 @@ echo "== fleet scaling (bench/fleet_scaling.sh)"
 "$root/bench/fleet_scaling.sh" "$build" | tee "$out/fleet.txt"
 echo
 
+host_list_ms() { sed -n "s|^host_list $1 records.*: \([0-9.]*\) ms.*|\1 ms|p" "$out/host_list.txt"; }
+per_record_s() { sed -n 's|^record-by-record search, 200 records: .*about \([0-9.]*\) s.*|\1 s|p' "$out/host_list.txt"; }
 ratio() { sed -n "s|^ratio $1 *\([0-9.]*\).*|\1|p" "$out/page_text.txt"; }
 # Export rows: name call curl ratio requests conns allocs curl allocs1M same.
 export_rows() { awk 'NR > 1 && NF == 10 && $10 ~ /^(yes|NO)$/' "$out/exports.txt"; }
@@ -50,6 +55,9 @@ echo "== summary"
 row "figure" "measured" "target"
 row "page text build / memcpy (1 MiB page)" "$(ratio page_text/memcpy)" ">= 0.15"
 row "late-field scan / memcpy" "$(ratio scan/memcpy)" ">= 0.50"
+row "host list, 20,000 records / 1 MiB stations" "$(host_list_ms 20000)" "< 1000 ms"
+row "host list, 65,536 records / 16 MiB stations" "$(host_list_ms 65536)" "-"
+row "  the same 20,000 searched record by record" "$(per_record_s)" "- (scaled from 200)"
 row "export call / bare libcurl, worst of $count" "$worst" "<= 1.10"
 row "exports over 1.10" "$over" "0"
 row "requests and connections at the fewest allowed" "$minimal of $count" "all"

@@ -102,6 +102,8 @@ int SetRouteAccount(std::string address, std::string user, std::string password,
                     const char* account, const char* pppoePassword);
 
 // Attached hosts (appended behind what *hosts holds) and the system log.
+// GetHostList returns -1 and appends nothing when the router's client list
+// would give more than 65,536 records, more than any router leases.
 int GetHostList(std::string address, std::string user, std::string password,
                 std::vector<HostInfo>* hosts);
 int GetLog(std::string address, std::string user, std::string password, std::string* log);

@@ -1,10 +1,12 @@
 #include "clients/host_list.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "frame/request_frame.h"
 #include "text/field_values.h"
+#include "text/substring_set.h"
 
 namespace wr745n::clients {
 namespace {
@@ -56,8 +58,22 @@ bool AppendHostRecords(std::string_view list_page, std::string_view station_page
     const size_t list_at = list_page.find(kListMarker);
     if (list_at == std::string_view::npos) return false;
     const std::string_view body = ClientListBody(list_page, list_at);
+    // Counted before anything is built, so that a page of commas costs no
+    // memory beyond its own.
+    const size_t record_count =
+        static_cast<size_t>(std::count(body.begin(), body.end(), ',')) / kValuesPerClient;
+    if (record_count > kMaxHostRecords) return false;
 
-    HostInfo record;
+    // The values of every entry first, then all hardware addresses are
+    // looked up in the station page in one pass over it.
+    struct Entry {
+        std::string_view name;
+        std::string_view mac;
+        std::string_view ip;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(record_count);
+    Entry entry;
     size_t count = 0;
     size_t value_at = 0;
     for (size_t comma = body.find(','); comma != std::string_view::npos;
@@ -65,22 +81,31 @@ bool AppendHostRecords(std::string_view list_page, std::string_view station_page
         const std::string_view value = body.substr(value_at, comma - value_at);
         switch (++count % kValuesPerClient) {
             case 1:
-                record.strName = CleanValue(value);
+                entry.name = CleanValue(value);
                 break;
             case 2:
-                record.strMac = CleanValue(value);
-                record.strType = station_page.find(record.strMac) != std::string_view::npos
-                                     ? kWireless
-                                     : kUnknown;
+                entry.mac = CleanValue(value);
                 break;
             case 3:
-                record.strIp = CleanValue(value);
+                entry.ip = CleanValue(value);
                 break;
             default:
-                hosts->push_back(std::move(record));
-                record = HostInfo{};
+                entries.push_back(entry);
+                entry = Entry{};
                 break;
         }
+    }
+
+    std::vector<std::string_view> macs(entries.size());
+    std::transform(entries.begin(), entries.end(), macs.begin(),
+                   [](const Entry& e) { return e.mac; });
+    const std::vector<bool> wireless = ContainsEach(station_page, macs);
+
+    hosts->reserve(hosts->size() + entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        hosts->push_back(HostInfo{std::string(entries[i].ip), std::string(entries[i].mac),
+                                  std::string(entries[i].name),
+                                  wireless[i] ? kWireless : kUnknown});
     }
     return true;
 }

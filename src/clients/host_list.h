@@ -1,6 +1,7 @@
 // The hosts holding a DHCP lease, and which of them are wireless.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -9,10 +10,15 @@
 
 namespace wr745n::clients {
 
+// No router lists more than a few thousand leases; a list page that would
+// give more records than this is not a client list.
+constexpr size_t kMaxHostRecords = 65536;
+
 int GetHostList(const Credentials& credentials, std::vector<HostInfo>* hosts);
 
 // Appends one record per complete client entry of the list page, in the
-// router's order. False when the page lacks the client array.
+// router's order. False, appending nothing, when the page lacks the client
+// array or its entries are more than kMaxHostRecords.
 bool AppendHostRecords(std::string_view list_page, std::string_view station_page,
                        std::vector<HostInfo>* hosts);
 

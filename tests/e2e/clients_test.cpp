@@ -169,6 +169,35 @@ TEST_F(ClientsTest, ListPagesWithoutACompleteEntryAppendNothing) {
     }
 }
 
+// No router leases more than a few thousand addresses: a list of more than
+// 65,536 records is refused whole, after both pages were fetched.
+TEST_F(ClientsTest, ListOfMoreThan65536RecordsIsRefused) {
+    const auto list_page = [](size_t entries) {
+        std::string lines;
+        for (size_t i = 0; i < entries; ++i) lines += "\"pc\", \"00-1A-2B-3C-4D-05\", \"192.168.1.9\", \"1\",\n";
+        return ListPage(lines);
+    };
+    const struct {
+        size_t entries;
+        int result;
+        size_t appended;
+    } cases[] = {{65536, 0, 65536}, {65537, -1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entries);
+        StartRouter({});
+        router->OverridePage(kListPage, list_page(c.entries));
+        int result = 7;
+        const std::vector<HostInfo> hosts = HostsAfter(&result);
+        EXPECT_EQ(result, c.result);
+        ASSERT_EQ(hosts.size(), 1 + c.appended);
+        EXPECT_EQ(Fields({hosts.front()}), std::vector<Host>{kHeldFields});
+        if (c.appended != 0) {
+            EXPECT_EQ(Fields({hosts.back()}), (std::vector<Host>{{"192.168.1.9", "00-1A-2B-3C-4D-05", "pc", kUnknown}}));
+        }
+        EXPECT_EQ(Targets(), (std::vector<std::string>{kListPage, kStationPage}));
+    }
+}
+
 TEST_F(ClientsTest, LogIsTheArrayTextAsThePageHoldsIt) {
     router->Mutate([](RouterState& state) {
         state.log = {"1st day 00:00:05 DHCP INFO lease 192.168.1.100 granted", "1st day 00:01:00 WAN NOTICE up"};

@@ -7,8 +7,27 @@ namespace wr745n {
 namespace {
 
 TEST(RouterAddress, HostNamesAndDottedAddressesAreUsable) {
-    for (const char* address : {"127.0.0.1", "router.lan", "localhost", "r-1_a", "10"}) {
+    for (const char* address : {"127.0.0.1", "router.lan", "localhost", "r-1_a", "0.0.0.0",
+                                "255.255.255.255", "192.168.1.10", "127.0.0.1.", "router.lan.",
+                                // last labels that are no number
+                                "1e3", "10.0.0.1a", "192.168.1.x", "0x7g", "host.0x1g",
+                                "10-0-0-1"}) {
         EXPECT_TRUE(IsUsableRouterAddress(address)) << address;
+    }
+}
+
+// Resolvers read an address that ends in a number as IPv4 in many forms;
+// only four plain decimal numbers are taken.
+TEST(RouterAddress, NumericAddressesOnlyInThePlainDottedForm) {
+    for (const char* address :
+         {"10", "2130706433", "127.1", "127.0.1", "1.2.3.4.5", "router.10", "a.b.c.1",
+          // leading zeros, read as octal
+          "010.0.0.1", "0177.0.0.1", "192.168.001.010", "127.0.0.01", "00.0.0.0", "08.0.0.1",
+          // hexadecimal, either case of x, and a bare 0x
+          "0x7f.0.0.1", "0X7f.0.0.1", "0x7f000001", "127.0.0.0x1", "1.2.3.0x", "router.0XFF",
+          // out of range, or empty parts
+          "256.0.0.1", "1.2.3.1000", "1..2.3", ".1.2.3", "127.1.", "2130706433."}) {
+        EXPECT_FALSE(IsUsableRouterAddress(address)) << address;
     }
 }
 
