@@ -1,6 +1,7 @@
 // The hosts holding a DHCP lease, and which of them are wireless.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -9,7 +10,9 @@
 
 namespace wr745n::clients {
 
-int GetHostList(const Credentials& credentials, std::vector<HostInfo>* hosts);
+// One record per client entry, in the router's order; nullopt when the list
+// page cannot be read or lacks the client array.
+std::optional<std::vector<HostInfo>> GetHostList(const Credentials& credentials);
 
 // Appends one record per complete client entry of the list page, in the
 // router's order. False when the page lacks the client array.
