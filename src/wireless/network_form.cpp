@@ -24,13 +24,15 @@ constexpr char kOffTail[] =
 // "Wireless is not enabled!" in code page 936.
 constexpr char kWirelessOffMessage[] = "\xCE\xDE\xCF\xDF\xCE\xB4\xC6\xF4\xD3\xC3\xA3\xA1";
 
-// Name and channel changes need the radio on; a flag that cannot be read
-// counts as off. `form` is empty when the value kept from the router could
-// not be read: sending an empty name or channel 0 would overwrite the
-// router's setting.
+// Name and channel changes need the radio on; a radio known to be off is
+// refused with the router's own message. A flag that cannot be read says
+// nothing about the radio, so the change stops without a message. `form` is
+// empty when the value kept from the router could not be read: sending an
+// empty name or channel 0 would overwrite the router's setting.
 bool ChangeWhileOn(const Credentials& credentials, std::optional<bool> enabled,
                    const std::optional<std::string>& form) {
-    if (!enabled || !*enabled) {
+    if (!enabled) return false;
+    if (!*enabled) {
         ShowMessage(kWirelessOffMessage);
         return false;
     }
