@@ -1,7 +1,8 @@
 // The exported interface: each export turns the caller's arguments into the
 // internal types, runs its subsystem's operation and maps the result to the
-// host's convention: 0 or -1, out-parameters written only on success.
-// Nothing may escape into the host, so every export also
+// host's convention: 0 or -1, out-parameters written only on success. A null
+// out-parameter is the caller's error: the operation does not run, so
+// nothing is sent. Nothing may escape into the host, so every export also
 // catches whatever is thrown (which can only be a failed allocation) and
 // reports it as a failure.
 #include <iterator>
@@ -46,7 +47,8 @@ int RunChange(const std::string& address, const std::string& user, const std::st
 // left it. `write` must not fail half-way.
 template <class Query, class Write>
 int RunQuery(const std::string& address, const std::string& user, const std::string& password,
-             [[maybe_unused]] bool outputs_present, Query&& query, Write&& write) noexcept {
+             bool outputs_present, Query&& query, Write&& write) noexcept {
+    if (!outputs_present) return kFailure;
     try {
         auto value = query(Credentials::FromCaller(address, user, password));
         if (!value) return kFailure;
@@ -74,6 +76,7 @@ int QueryInto(const std::string& address, const std::string& user, const std::st
 WR745N_EXPORT int IsDevice(std::string address, std::string user, std::string password,
                            bool* isThisModel) {
     // Always 0: the answer is the boolean, left alone when the check cannot run.
+    if (isThisModel == nullptr) return kSuccess;
     try {
         *isThisModel = wr745n::device::IsDevice(Credentials::FromCaller(address, user, password));
     } catch (...) {
