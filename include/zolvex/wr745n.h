@@ -8,7 +8,8 @@
 // and answers through its boolean.
 //
 // Strings and vectors cross the module boundary, so the host must be built
-// against the same C++ standard library (libstdc++) as the module.
+// against the same C++ standard library as the module: libstdc++ with its
+// C++11 string ABI. This header refuses to compile in any other setting.
 //
 // Out-parameters are written only on success (GetWifiEncry may succeed without
 // writing; GetHostList appends and never clears). A null out-parameter is the
@@ -21,6 +22,16 @@
 
 #include <string>
 #include <vector>
+
+// The module hands std::string and std::vector objects to the host and takes
+// them back, laid out as libstdc++ lays them out with its C++11 string ABI.
+// A host built against another standard library (libc++) or with
+// _GLIBCXX_USE_CXX11_ABI=0 would read, write and free them as something else.
+#if !defined(__GLIBCXX__)
+#error "zolvex/wr745n.h needs libstdc++: the module passes its std::string and std::vector"
+#elif !_GLIBCXX_USE_CXX11_ABI
+#error "zolvex/wr745n.h: _GLIBCXX_USE_CXX11_ABI=0 would misread every std::string of the module"
+#endif
 
 // One host holding a DHCP lease on the router.
 struct HostInfo {
