@@ -135,7 +135,7 @@ int GetLog(std::string address, std::string user, std::string password, std::str
 
 // Pointer types for dlsym(), one per export, named after it with "_fn":
 //   auto f = reinterpret_cast<GetWifiSSID_fn>(dlsym(h, "GetWifiSSID"));
-#define ZOLVEX_WR745N_POINTER_TYPE(name) using name##_fn = decltype(&name);
+#define ZOLVEX_WR745N_POINTER_TYPE(name) using name##_fn = decltype(&(name));
 ZOLVEX_WR745N_EXPORT_NAMES(ZOLVEX_WR745N_POINTER_TYPE)
 #undef ZOLVEX_WR745N_POINTER_TYPE
 
