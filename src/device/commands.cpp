@@ -22,4 +22,9 @@ bool ManagementDevice(const Credentials& credentials) {
     return SendInOwnFrame(credentials, kFactoryResetPath);
 }
 
+bool RebootAfter(const Credentials& credentials, bool change_sent) {
+    RebootDevice(credentials);
+    return change_sent;
+}
+
 }  // namespace wr745n::device

@@ -9,4 +9,9 @@ namespace wr745n::device {
 bool RebootDevice(const Credentials& credentials);
 bool ManagementDevice(const Credentials& credentials);  // restore factory settings
 
+// Ends a change that the router applies on restart: reboots it whatever the
+// change gave, and gives back `change_sent`; the reboot's own result does
+// not count.
+bool RebootAfter(const Credentials& credentials, bool change_sent);
+
 }  // namespace wr745n::device

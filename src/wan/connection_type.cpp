@@ -74,16 +74,13 @@ bool SendForm(const Credentials& credentials, const std::optional<std::string>& 
 
 bool SetRouteDialMode(const Credentials& credentials, int mode) {
     const CurrentSettings now = ReadCurrentSettings(credentials);
-    const bool sent = SendForm(credentials, ChooseForm(mode, now));
-    device::RebootDevice(credentials);
-    return sent;
+    return device::RebootAfter(credentials, SendForm(credentials, ChooseForm(mode, now)));
 }
 
 bool SetRouteAccount(const Credentials& credentials, std::string_view account,
                      std::string_view password) {
-    const bool sent = SendForm(credentials, BuildPppoeForm(account, password));
-    device::RebootDevice(credentials);
-    return sent;
+    return device::RebootAfter(credentials,
+                               SendForm(credentials, BuildPppoeForm(account, password)));
 }
 
 }  // namespace wr745n::wan

@@ -37,9 +37,7 @@ bool ChangeWhileOn(const Credentials& credentials, std::optional<bool> enabled,
         return false;
     }
     if (!form) return false;
-    const bool sent = SendInOwnFrame(credentials, *form);
-    device::RebootDevice(credentials);
-    return sent;
+    return device::RebootAfter(credentials, SendInOwnFrame(credentials, *form));
 }
 
 }  // namespace

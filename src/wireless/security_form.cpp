@@ -70,23 +70,18 @@ std::optional<std::string> BuildSecurityForm(int mode, std::string_view key) {
 }
 
 bool SetWifiEncry(const Credentials& credentials, int mode, std::string_view key) {
-    const bool sent = SendSecurityForm(credentials, mode, key);
-    device::RebootDevice(credentials);
-    return sent;
+    return device::RebootAfter(credentials, SendSecurityForm(credentials, mode, key));
 }
 
 bool SetWifiPasswd(const Credentials& credentials, std::string_view key) {
     // Stays 0 when the mode cannot be read or is not one we know.
     const std::optional<EncryptionReading> reading = GetWifiEncry(credentials);
     const int mode = reading ? reading->mode.value_or(kModeNone) : kModeNone;
-    bool sent = false;
     if (mode == kModeNone) {
         ShowMessage(kNoEncryptionMessage);
-    } else {
-        sent = SendSecurityForm(credentials, mode, key);
+        return device::RebootAfter(credentials, false);
     }
-    device::RebootDevice(credentials);
-    return sent;
+    return device::RebootAfter(credentials, SendSecurityForm(credentials, mode, key));
 }
 
 }  // namespace wr745n::wireless
