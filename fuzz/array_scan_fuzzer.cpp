@@ -14,8 +14,8 @@
 
 #include "device/device_pages.h"
 #include "scan/array_scan.h"
-#include "text/field_values.h"
 #include "support/fuzz_check.h"
+#include "text/field_values.h"
 #include "wan/wan_pages.h"
 #include "wan/wan_queries.h"
 #include "wireless/wireless_pages.h"

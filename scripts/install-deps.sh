@@ -8,6 +8,7 @@ packages=(
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 cppcheck valgrind
+  libc++-14-dev libc++abi-14-dev
   time dpkg-dev file
 )
 if [ "${1:-}" = "--runtime-only" ]; then

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Static checks: clang-tidy (checks in .clang-tidy) over every source of the
 # module (src/) and the tools (tools/) as compile_commands.json builds them,
-# cppcheck over src/, and the layout of src/, include/, fuzz/ and emulator/
-# against .clang-format. Any finding fails the run.
+# cppcheck over src/, the layout of src/, include/, fuzz/ and emulator/
+# against .clang-format, and the order of the source layers (check-layers.sh).
+# Any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+
+# No file of src/ includes one of a higher layer, or anything of tools/ or
+# emulator/.
+scripts/check-layers.sh
+
 build=$root/build/static-checks
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8

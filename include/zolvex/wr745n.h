@@ -8,18 +8,30 @@
 // and answers through its boolean.
 //
 // Strings and vectors cross the module boundary, so the host must be built
-// against the same C++ standard library (libstdc++) as the module.
+// against the same C++ standard library as the module: libstdc++ with its
+// C++11 string ABI. This header refuses to compile in any other setting.
 //
 // Out-parameters are written only on success (GetWifiEncry may succeed without
-// writing; GetHostList appends and never clears). Text inputs are
-// NUL-terminated; a null pointer counts as empty text. Texts that come from
-// the router, and the connection kinds in HostInfo::strType, are code page 936
-// (GBK) bytes.
+// writing; GetHostList appends and never clears). A null out-parameter is the
+// caller's error: the call sends nothing and returns -1 (IsDevice returns 0
+// and writes nothing). Text inputs are NUL-terminated; a null pointer counts
+// as empty text. Texts that come from the router, and the connection kinds in
+// HostInfo::strType, are code page 936 (GBK) bytes.
 #ifndef ZOLVEX_WR745N_H
 #define ZOLVEX_WR745N_H
 
 #include <string>
 #include <vector>
+
+// The module hands std::string and std::vector objects to the host and takes
+// them back, laid out as libstdc++ lays them out with its C++11 string ABI.
+// A host built against another standard library (libc++) or with
+// _GLIBCXX_USE_CXX11_ABI=0 would read, write and free them as something else.
+#if !defined(__GLIBCXX__)
+#error "zolvex/wr745n.h needs libstdc++: the module passes its std::string and std::vector"
+#elif !_GLIBCXX_USE_CXX11_ABI
+#error "zolvex/wr745n.h: _GLIBCXX_USE_CXX11_ABI=0 would misread every std::string of the module"
+#endif
 
 // One host holding a DHCP lease on the router.
 struct HostInfo {
@@ -60,10 +72,12 @@ struct HostInfo {
 
 extern "C" {
 
-// Model detection: *isThisModel = true when the start page names "TL-WR745N".
+// Model detection: writes *isThisModel (true when the start page names
+// "TL-WR745N", false also when it cannot be fetched). Always returns 0.
 int IsDevice(std::string address, std::string user, std::string password, bool* isThisModel);
 
-// Device information and commands.
+// Device information and commands. The version queries write their text;
+// the commands write nothing and succeed when the router accepts them.
 int GetSoftwareVersion(std::string address, std::string user, std::string password,
                        std::string* firmwareVersion);
 int GetHardwareVersion(std::string address, std::string user, std::string password,
@@ -72,6 +86,12 @@ int RebootDevice(std::string address, std::string user, std::string password);
 int ManagementDevice(std::string address, std::string user, std::string password);  // factory reset
 
 // Wireless network. Encryption modes: 0 none, 1 WEP, 2/3/4 pre-shared key options 1/2/3.
+// IsWifiEnable writes whether the radio is on; GetWifiSSID, GetWifiChannel and
+// GetWifiPasswd write the name, channel and key or passphrase as the router
+// holds them; GetWifiEncry writes the mode, or nothing when the router's mode
+// is none of these. The Set operations write nothing; all but SetWifiEnable
+// reboot the router, and SetWifiSSID and SetWifiChannel refuse (with a message
+// on standard error) while the radio is off.
 int IsWifiEnable(std::string address, std::string user, std::string password, bool* enabled);
 int GetWifiSSID(std::string address, std::string user, std::string password, std::string* ssid);
 int GetWifiChannel(std::string address, std::string user, std::string password, int* channel);
@@ -87,6 +107,10 @@ int SetWifiPasswd(std::string address, std::string user, std::string password, c
 
 // WAN connection. GetRouteDialMode reports the router's own numbering (dynamic 0, static 1,
 // PPPoE 2); SetRouteDialMode takes 0 static IP, 1 dynamic IP, 2 PPPoE.
+// GetRouteWanStatus writes whether the link is up; the address queries write
+// their address text; GetRouteWanDNS writes both servers and GetRouteAccount
+// both the account name and its password (both pointers must be given). The
+// Set operations write nothing and reboot the router.
 int GetRouteWanStatus(std::string address, std::string user, std::string password, bool* linkUp);
 int GetRouteWanIp(std::string address, std::string user, std::string password, std::string* ip);
 int GetRouteWanMask(std::string address, std::string user, std::string password, std::string* mask);
@@ -101,44 +125,20 @@ int SetRouteDialMode(std::string address, std::string user, std::string password
 int SetRouteAccount(std::string address, std::string user, std::string password,
                     const char* account, const char* pppoePassword);
 
-// Attached hosts (appended behind what *hosts holds) and the system log.
-// GetHostList returns -1 and appends nothing when the router's client list
-// would give more than 65,536 records, more than any router leases.
+// Attached hosts: appends one record per DHCP lease behind what *hosts holds
+// (possibly none); returns -1 and appends nothing when the router's client
+// list would give more than 65,536 records, more than any router leases.
+// The system log: writes the log's text.
 int GetHostList(std::string address, std::string user, std::string password,
                 std::vector<HostInfo>* hosts);
 int GetLog(std::string address, std::string user, std::string password, std::string* log);
 
 }  // extern "C"
 
-// Pointer types for dlsym(), one per export:
+// Pointer types for dlsym(), one per export, named after it with "_fn":
 //   auto f = reinterpret_cast<GetWifiSSID_fn>(dlsym(h, "GetWifiSSID"));
-using GetHardwareVersion_fn = int (*)(std::string, std::string, std::string, std::string*);
-using GetHostList_fn = int (*)(std::string, std::string, std::string, std::vector<HostInfo>*);
-using GetLog_fn = int (*)(std::string, std::string, std::string, std::string*);
-using GetRouteAccount_fn = int (*)(std::string, std::string, std::string, std::string*,
-                                   std::string*);
-using GetRouteDialMode_fn = int (*)(std::string, std::string, std::string, int*);
-using GetRouteWanDNS_fn = int (*)(std::string, std::string, std::string, std::string*,
-                                  std::string*);
-using GetRouteWanGateway_fn = int (*)(std::string, std::string, std::string, std::string*);
-using GetRouteWanIp_fn = int (*)(std::string, std::string, std::string, std::string*);
-using GetRouteWanMask_fn = int (*)(std::string, std::string, std::string, std::string*);
-using GetRouteWanStatus_fn = int (*)(std::string, std::string, std::string, bool*);
-using GetSoftwareVersion_fn = int (*)(std::string, std::string, std::string, std::string*);
-using GetWifiChannel_fn = int (*)(std::string, std::string, std::string, int*);
-using GetWifiEncry_fn = int (*)(std::string, std::string, std::string, int*);
-using GetWifiPasswd_fn = int (*)(std::string, std::string, std::string, std::string*);
-using GetWifiSSID_fn = int (*)(std::string, std::string, std::string, std::string*);
-using IsDevice_fn = int (*)(std::string, std::string, std::string, bool*);
-using IsWifiEnable_fn = int (*)(std::string, std::string, std::string, bool*);
-using ManagementDevice_fn = int (*)(std::string, std::string, std::string);
-using RebootDevice_fn = int (*)(std::string, std::string, std::string);
-using SetRouteAccount_fn = int (*)(std::string, std::string, std::string, const char*, const char*);
-using SetRouteDialMode_fn = int (*)(std::string, std::string, std::string, int);
-using SetWifiChannel_fn = int (*)(std::string, std::string, std::string, int);
-using SetWifiEnable_fn = int (*)(std::string, std::string, std::string, bool);
-using SetWifiEncry_fn = int (*)(std::string, std::string, std::string, int, const char*);
-using SetWifiPasswd_fn = int (*)(std::string, std::string, std::string, const char*);
-using SetWifiSSID_fn = int (*)(std::string, std::string, std::string, const char*);
+#define ZOLVEX_WR745N_POINTER_TYPE(name) using name##_fn = decltype(&(name));
+ZOLVEX_WR745N_EXPORT_NAMES(ZOLVEX_WR745N_POINTER_TYPE)
+#undef ZOLVEX_WR745N_POINTER_TYPE
 
 #endif  // ZOLVEX_WR745N_H

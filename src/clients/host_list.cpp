@@ -110,12 +110,14 @@ bool AppendHostRecords(std::string_view list_page, std::string_view station_page
     return true;
 }
 
-int GetHostList(const Credentials& credentials, std::vector<HostInfo>* hosts) {
+std::optional<std::vector<HostInfo>> GetHostList(const Credentials& credentials) {
     RequestFrame frame(credentials);
     // Both pages are fetched before either is looked at.
     const std::string list_page = frame.FetchPage(kListPage);
     const std::string station_page = frame.FetchPage(kStationPage);
-    return AppendHostRecords(list_page, station_page, hosts) ? 0 : -1;
+    std::vector<HostInfo> hosts;
+    if (!AppendHostRecords(list_page, station_page, &hosts)) return std::nullopt;
+    return hosts;
 }
 
 }  // namespace wr745n::clients

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace wr745n::clients {
 // give more records than this is not a client list.
 constexpr size_t kMaxHostRecords = 65536;
 
-int GetHostList(const Credentials& credentials, std::vector<HostInfo>* hosts);
+// One record per client entry, in the router's order; nullopt when the list
+// page cannot be read, lacks the client array or holds too many entries.
+std::optional<std::vector<HostInfo>> GetHostList(const Credentials& credentials);
 
 // Appends one record per complete client entry of the list page, in the
 // router's order. False, appending nothing, when the page lacks the client

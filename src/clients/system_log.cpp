@@ -30,13 +30,12 @@ std::optional<std::string_view> CutLogText(std::string_view page) {
     return ClampedSubstr(page, text_at, semicolon - kTrailBeforeSemicolon - text_at);
 }
 
-int GetLog(const Credentials& credentials, std::string* log) {
+std::optional<std::string> GetLog(const Credentials& credentials) {
     RequestFrame frame(credentials);
     const std::string page = frame.FetchPage(kLogPage);
     const std::optional<std::string_view> text = CutLogText(page);
-    if (!text) return -1;
-    log->assign(*text);
-    return 0;
+    if (!text) return std::nullopt;
+    return std::string(*text);
 }
 
 }  // namespace wr745n::clients

@@ -9,7 +9,8 @@
 
 namespace wr745n::clients {
 
-int GetLog(const Credentials& credentials, std::string* log);
+// The log text; nullopt when the page cannot be read or lacks the log array.
+std::optional<std::string> GetLog(const Credentials& credentials);
 
 // The log array's body as the page text holds it; nullopt when the page
 // lacks the log array.

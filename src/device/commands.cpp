@@ -12,17 +12,19 @@ constexpr char kRebootPath[] = "/userRpm/SysRebootRpm.htm?Reboot=%D6%D8%C6%F4%C2
 constexpr char kFactoryResetPath[] =
     "/userRpm/RestoreDefaultCfgRpm.htm?RestoreFactory=%BB%D6%B8%B4%B3%F6%B3%A7%C9%E8%D6%C3";
 
-int Command(const Credentials& credentials, const char* path) {
-    RequestFrame frame(credentials);
-    return frame.SendCommand(path);
-}
-
 }  // namespace
 
-int RebootDevice(const Credentials& credentials) { return Command(credentials, kRebootPath); }
+bool RebootDevice(const Credentials& credentials) {
+    return SendInOwnFrame(credentials, kRebootPath);
+}
 
-int ManagementDevice(const Credentials& credentials) {
-    return Command(credentials, kFactoryResetPath);
+bool ManagementDevice(const Credentials& credentials) {
+    return SendInOwnFrame(credentials, kFactoryResetPath);
+}
+
+bool RebootAfter(const Credentials& credentials, bool change_sent) {
+    RebootDevice(credentials);
+    return change_sent;
 }
 
 }  // namespace wr745n::device

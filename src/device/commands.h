@@ -1,11 +1,17 @@
-// Commands on the router as a whole.
+// Commands on the router as a whole. Each is true when the router answered
+// its request with status 200.
 #pragma once
 
 #include "frame/credentials.h"
 
 namespace wr745n::device {
 
-int RebootDevice(const Credentials& credentials);
-int ManagementDevice(const Credentials& credentials);  // restore factory settings
+bool RebootDevice(const Credentials& credentials);
+bool ManagementDevice(const Credentials& credentials);  // restore factory settings
+
+// Ends a change that the router applies on restart: reboots it whatever the
+// change gave, and gives back `change_sent`; the reboot's own result does
+// not count.
+bool RebootAfter(const Credentials& credentials, bool change_sent);
 
 }  // namespace wr745n::device

@@ -4,11 +4,10 @@
 
 namespace wr745n::device {
 
-int IsDevice(const Credentials& credentials, bool* is_this_model) {
+bool IsDevice(const Credentials& credentials) {
     RequestFrame frame(credentials);
     const std::string page = frame.FetchPage("/");
-    *is_this_model = page.find("TL-WR745N") != std::string::npos;
-    return 0;
+    return page.find("TL-WR745N") != std::string::npos;
 }
 
 }  // namespace wr745n::device

@@ -4,7 +4,8 @@
 
 namespace wr745n::device {
 
-// *is_this_model = whether the start page names the model. Always 0.
-int IsDevice(const Credentials& credentials, bool* is_this_model);
+// Whether the router's start page names the model; false also when the page
+// cannot be fetched.
+bool IsDevice(const Credentials& credentials);
 
 }  // namespace wr745n::device

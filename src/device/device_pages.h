@@ -4,7 +4,7 @@
 
 namespace wr745n::device {
 
-inline constexpr char kStatusPage[] = "/userRpm/StatusRpm.htm";
+// The status array of the status page (frame/router_paths.h).
 inline constexpr char kStatusMarker[] = "varstatusPara=newArray";
 
 // Elements 5 and 6 of the status array: quoted strings on lines of their own.

@@ -2,23 +2,16 @@
 
 #include "device/device_pages.h"
 #include "frame/page_query.h"
+#include "frame/router_paths.h"
 
 namespace wr745n::device {
-namespace {
 
-int ReadVersion(const Credentials& credentials, const FieldRequest& field, std::string* version) {
-    return QueryArrayFields(credentials, kStatusPage, kStatusMarker, std::array{field},
-                            [&](const auto& raw) { version->assign(raw[0]); });
+std::optional<std::string> GetSoftwareVersion(const Credentials& credentials) {
+    return QueryTextField(credentials, kStatusPage, kStatusMarker, kFirmware);
 }
 
-}  // namespace
-
-int GetSoftwareVersion(const Credentials& credentials, std::string* version) {
-    return ReadVersion(credentials, kFirmware, version);
-}
-
-int GetHardwareVersion(const Credentials& credentials, std::string* version) {
-    return ReadVersion(credentials, kHardware, version);
+std::optional<std::string> GetHardwareVersion(const Credentials& credentials) {
+    return QueryTextField(credentials, kStatusPage, kStatusMarker, kHardware);
 }
 
 }  // namespace wr745n::device

@@ -1,13 +1,15 @@
-// Firmware and hardware version, as the status page shows them.
+// Firmware and hardware version, as the status page shows them; nullopt when
+// the page cannot be read or lacks the status array.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "frame/credentials.h"
 
 namespace wr745n::device {
 
-int GetSoftwareVersion(const Credentials& credentials, std::string* version);
-int GetHardwareVersion(const Credentials& credentials, std::string* version);
+std::optional<std::string> GetSoftwareVersion(const Credentials& credentials);
+std::optional<std::string> GetHardwareVersion(const Credentials& credentials);
 
 }  // namespace wr745n::device

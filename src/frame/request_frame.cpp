@@ -16,4 +16,9 @@ RequestFrame::RequestFrame(const Credentials& credentials)
     session_.Connect(credentials.address);
 }
 
+bool SendInOwnFrame(const Credentials& credentials, std::string_view path) {
+    RequestFrame frame(credentials);
+    return frame.SendCommand(path);
+}
+
 }  // namespace wr745n

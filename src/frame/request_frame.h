@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "http/http_operation.h"
 #include "frame/credentials.h"
+#include "http/http_operation.h"
 
 namespace wr745n {
 
@@ -18,12 +18,19 @@ public:
     std::string FetchPage(std::string_view path) {
         return session_.FetchPage(path, authorization_);
     }
-    int SendCommand(std::string_view path) { return session_.SendCommand(path, authorization_); }
+    // True when the router answered with status 200.
+    bool SendCommand(std::string_view path) {
+        return session_.SendCommand(path, authorization_) == 0;
+    }
 
 private:
     CHttpOperation session_;
     std::string authorization_;
 };
+
+// A whole command operation: a frame of its own around one request. True
+// when the router answered with status 200.
+bool SendInOwnFrame(const Credentials& credentials, std::string_view path);
 
 // "Authorization:Basic " and the Base64 of user ":" password, no line end.
 std::string BuildAuthorizationHeader(std::string_view user, std::string_view password);

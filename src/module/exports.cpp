@@ -1,13 +1,19 @@
 // The exported interface: each export turns the caller's arguments into the
-// internal types and runs its subsystem's operation. Nothing may escape into
-// the host, so every export also catches whatever is thrown (which can only
-// be a failed allocation) and reports it as a failure.
+// internal types, runs its subsystem's operation and maps the result to the
+// host's convention: 0 or -1, out-parameters written only on success. A null
+// out-parameter is the caller's error: the operation does not run, so
+// nothing is sent. Nothing may escape into the host, so every export also
+// catches whatever is thrown (which can only be a failed allocation) and
+// reports it as a failure.
+#include <iterator>
+#include <utility>
+
 #include "clients/host_list.h"
 #include "clients/system_log.h"
 #include "device/commands.h"
+#include "device/device_detection.h"
 #include "device/versions.h"
 #include "frame/credentials.h"
-#include "device/device_detection.h"
 #include "wan/connection_type.h"
 #include "wan/wan_queries.h"
 #include "wireless/network_form.h"
@@ -22,14 +28,43 @@ namespace {
 using wr745n::Credentials;
 using wr745n::TextArgument;
 
-template <class Operation>
-int Run(const std::string& address, const std::string& user, const std::string& password,
-        Operation&& operation, int result_when_thrown = -1) noexcept {
+constexpr int kSuccess = 0;
+constexpr int kFailure = -1;
+
+// A command or change: 0 when the router accepted its request.
+template <class Change>
+int RunChange(const std::string& address, const std::string& user, const std::string& password,
+              Change&& change) noexcept {
     try {
-        return operation(Credentials::FromCaller(address, user, password));
+        return change(Credentials::FromCaller(address, user, password)) ? kSuccess : kFailure;
     } catch (...) {
-        return result_when_thrown;
+        return kFailure;
     }
+}
+
+// A query: when it gives a value, `write` puts it into the out-parameters
+// and the result is 0; otherwise -1 with every out-parameter as the caller
+// left it. `write` must not fail half-way.
+template <class Query, class Write>
+int RunQuery(const std::string& address, const std::string& user, const std::string& password,
+             bool outputs_present, Query&& query, Write&& write) noexcept {
+    if (!outputs_present) return kFailure;
+    try {
+        auto value = query(Credentials::FromCaller(address, user, password));
+        if (!value) return kFailure;
+        write(std::move(*value));
+        return kSuccess;
+    } catch (...) {
+        return kFailure;
+    }
+}
+
+// The common query: one out-parameter that takes the value as it is.
+template <class T, class Query>
+int QueryInto(const std::string& address, const std::string& user, const std::string& password,
+              T* out, Query&& query) noexcept {
+    return RunQuery(address, user, password, out != nullptr, query,
+                    [out](T&& value) noexcept { *out = std::move(value); });
 }
 
 }  // namespace
@@ -40,166 +75,169 @@ int Run(const std::string& address, const std::string& user, const std::string& 
 
 WR745N_EXPORT int IsDevice(std::string address, std::string user, std::string password,
                            bool* isThisModel) {
-    return Run(
-        address, user, password,
-        [&](const Credentials& c) { return wr745n::device::IsDevice(c, isThisModel); }, 0);
+    // Always 0: the answer is the boolean, left alone when the check cannot run.
+    if (isThisModel == nullptr) return kSuccess;
+    try {
+        *isThisModel = wr745n::device::IsDevice(Credentials::FromCaller(address, user, password));
+    } catch (...) {
+    }
+    return kSuccess;
 }
 
 WR745N_EXPORT int GetSoftwareVersion(std::string address, std::string user, std::string password,
                                      std::string* firmwareVersion) {
-    return Run(address, user, password, [&](const Credentials& c) {
-        return wr745n::device::GetSoftwareVersion(c, firmwareVersion);
-    });
+    return QueryInto(address, user, password, firmwareVersion, wr745n::device::GetSoftwareVersion);
 }
 
 WR745N_EXPORT int GetHardwareVersion(std::string address, std::string user, std::string password,
                                      std::string* hardwareVersion) {
-    return Run(address, user, password, [&](const Credentials& c) {
-        return wr745n::device::GetHardwareVersion(c, hardwareVersion);
-    });
+    return QueryInto(address, user, password, hardwareVersion, wr745n::device::GetHardwareVersion);
 }
 
 WR745N_EXPORT int RebootDevice(std::string address, std::string user, std::string password) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::device::RebootDevice(c); });
+    return RunChange(address, user, password, wr745n::device::RebootDevice);
 }
 
 WR745N_EXPORT int ManagementDevice(std::string address, std::string user, std::string password) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::device::ManagementDevice(c); });
+    return RunChange(address, user, password, wr745n::device::ManagementDevice);
 }
 
 WR745N_EXPORT int IsWifiEnable(std::string address, std::string user, std::string password,
                                bool* enabled) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::wireless::IsWifiEnable(c, enabled); });
+    return QueryInto(address, user, password, enabled, wr745n::wireless::IsWifiEnable);
 }
 
 WR745N_EXPORT int GetWifiSSID(std::string address, std::string user, std::string password,
                               std::string* ssid) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::wireless::GetWifiSSID(c, ssid); });
+    return QueryInto(address, user, password, ssid, wr745n::wireless::GetWifiSSID);
 }
 
 WR745N_EXPORT int GetWifiChannel(std::string address, std::string user, std::string password,
                                  int* channel) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::wireless::GetWifiChannel(c, channel); });
+    return QueryInto(address, user, password, channel, wr745n::wireless::GetWifiChannel);
 }
 
 WR745N_EXPORT int GetWifiEncry(std::string address, std::string user, std::string password,
                                int* encryptionMode) {
-    return Run(address, user, password, [&](const Credentials& c) {
-        return wr745n::wireless::GetWifiEncry(c, encryptionMode);
-    });
+    // A page that names no known mode is a success that writes nothing.
+    return RunQuery(address, user, password, encryptionMode != nullptr,
+                    wr745n::wireless::GetWifiEncry,
+                    [&](const wr745n::wireless::EncryptionReading& reading) noexcept {
+                        if (reading.mode) *encryptionMode = *reading.mode;
+                    });
 }
 
 WR745N_EXPORT int GetWifiPasswd(std::string address, std::string user, std::string password,
                                 std::string* passphrase) {
-    return Run(address, user, password, [&](const Credentials& c) {
-        return wr745n::wireless::GetWifiPasswd(c, passphrase);
-    });
+    return QueryInto(address, user, password, passphrase, wr745n::wireless::GetWifiPasswd);
 }
 
 WR745N_EXPORT int SetWifiEnable(std::string address, std::string user, std::string password,
                                 bool enable) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::wireless::SetWifiEnable(c, enable); });
+    return RunChange(address, user, password, [&](const Credentials& c) {
+        return wr745n::wireless::SetWifiEnable(c, enable);
+    });
 }
 
 WR745N_EXPORT int SetWifiSSID(std::string address, std::string user, std::string password,
                               const char* ssid) {
-    return Run(address, user, password, [&](const Credentials& c) {
+    return RunChange(address, user, password, [&](const Credentials& c) {
         return wr745n::wireless::SetWifiSSID(c, TextArgument(ssid));
     });
 }
 
 WR745N_EXPORT int SetWifiChannel(std::string address, std::string user, std::string password,
                                  int channel) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::wireless::SetWifiChannel(c, channel); });
+    return RunChange(address, user, password, [&](const Credentials& c) {
+        return wr745n::wireless::SetWifiChannel(c, channel);
+    });
 }
 
 WR745N_EXPORT int SetWifiEncry(std::string address, std::string user, std::string password,
                                int encryptionMode, const char* key) {
-    return Run(address, user, password, [&](const Credentials& c) {
+    return RunChange(address, user, password, [&](const Credentials& c) {
         return wr745n::wireless::SetWifiEncry(c, encryptionMode, TextArgument(key));
     });
 }
 
 WR745N_EXPORT int SetWifiPasswd(std::string address, std::string user, std::string password,
                                 const char* key) {
-    return Run(address, user, password, [&](const Credentials& c) {
+    return RunChange(address, user, password, [&](const Credentials& c) {
         return wr745n::wireless::SetWifiPasswd(c, TextArgument(key));
     });
 }
 
 WR745N_EXPORT int GetRouteWanStatus(std::string address, std::string user, std::string password,
                                     bool* linkUp) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::wan::GetRouteWanStatus(c, linkUp); });
+    return QueryInto(address, user, password, linkUp, wr745n::wan::GetRouteWanStatus);
 }
 
 WR745N_EXPORT int GetRouteWanIp(std::string address, std::string user, std::string password,
                                 std::string* ip) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::wan::GetRouteWanIp(c, ip); });
+    return QueryInto(address, user, password, ip, wr745n::wan::GetRouteWanIp);
 }
 
 WR745N_EXPORT int GetRouteWanMask(std::string address, std::string user, std::string password,
                                   std::string* mask) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::wan::GetRouteWanMask(c, mask); });
+    return QueryInto(address, user, password, mask, wr745n::wan::GetRouteWanMask);
 }
 
 WR745N_EXPORT int GetRouteWanGateway(std::string address, std::string user, std::string password,
                                      std::string* gateway) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::wan::GetRouteWanGateway(c, gateway); });
+    return QueryInto(address, user, password, gateway, wr745n::wan::GetRouteWanGateway);
 }
 
 WR745N_EXPORT int GetRouteWanDNS(std::string address, std::string user, std::string password,
                                  std::string* dns1, std::string* dns2) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::wan::GetRouteWanDNS(c, dns1, dns2); });
+    return RunQuery(address, user, password, dns1 != nullptr && dns2 != nullptr,
+                    wr745n::wan::GetRouteWanDNS, [&](wr745n::wan::DnsServers&& servers) noexcept {
+                        *dns1 = std::move(servers.first);
+                        *dns2 = std::move(servers.second);
+                    });
 }
 
 WR745N_EXPORT int GetRouteDialMode(std::string address, std::string user, std::string password,
                                    int* dialMode) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::wan::GetRouteDialMode(c, dialMode); });
+    return QueryInto(address, user, password, dialMode, wr745n::wan::GetRouteDialMode);
 }
 
 WR745N_EXPORT int GetRouteAccount(std::string address, std::string user, std::string password,
                                   std::string* account, std::string* password_out) {
-    return Run(address, user, password, [&](const Credentials& c) {
-        return wr745n::wan::GetRouteAccount(c, account, password_out);
-    });
+    return RunQuery(address, user, password, account != nullptr && password_out != nullptr,
+                    wr745n::wan::GetRouteAccount, [&](wr745n::wan::PppoeAccount&& found) noexcept {
+                        *account = std::move(found.name);
+                        *password_out = std::move(found.password);
+                    });
 }
 
 WR745N_EXPORT int SetRouteDialMode(std::string address, std::string user, std::string password,
                                    int dialMode) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::wan::SetRouteDialMode(c, dialMode); });
+    return RunChange(address, user, password, [&](const Credentials& c) {
+        return wr745n::wan::SetRouteDialMode(c, dialMode);
+    });
 }
 
 WR745N_EXPORT int SetRouteAccount(std::string address, std::string user, std::string password,
                                   const char* account, const char* pppoePassword) {
-    return Run(address, user, password, [&](const Credentials& c) {
+    return RunChange(address, user, password, [&](const Credentials& c) {
         return wr745n::wan::SetRouteAccount(c, TextArgument(account), TextArgument(pppoePassword));
     });
 }
 
 WR745N_EXPORT int GetHostList(std::string address, std::string user, std::string password,
                               std::vector<HostInfo>* hosts) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::clients::GetHostList(c, hosts); });
+    // Room is made first, so the records are appended whole or not at all.
+    return RunQuery(address, user, password, hosts != nullptr, wr745n::clients::GetHostList,
+                    [&](std::vector<HostInfo>&& found) {
+                        hosts->reserve(hosts->size() + found.size());
+                        hosts->insert(hosts->end(), std::make_move_iterator(found.begin()),
+                                      std::make_move_iterator(found.end()));
+                    });
 }
 
 WR745N_EXPORT int GetLog(std::string address, std::string user, std::string password,
                          std::string* log) {
-    return Run(address, user, password,
-               [&](const Credentials& c) { return wr745n::clients::GetLog(c, log); });
+    return QueryInto(address, user, password, log, wr745n::clients::GetLog);
 }
 
 // NOLINTEND(performance-unnecessary-value-param)

@@ -24,21 +24,21 @@ constexpr char kBadAddressingMessage[] =
     "\xB3\xC9\xB2\xD9\xD7\xF7\xA3\xA1\xC7\xEB\xBC\xEC\xB2\xE9\xCE\xDE\xCF\xDF\xC2\xB7\xD3\xC9"
     "\xCA\xC7\xB7\xF1\xD5\xFD\xC8\xB7\xC1\xAC\xBD\xD3\xA3\xA1";
 
-// What the router reports now, read before any form is chosen.
+// What the router reports now, read before any form is chosen; a value
+// that could not be read is empty.
 struct CurrentSettings {
-    std::string ip, mask, gateway, account, password, dns1, dns2;
-    bool addressing_known = false;
-    bool account_known = false;
+    std::optional<std::string> ip, mask, gateway;
+    std::optional<PppoeAccount> account;
+    std::optional<DnsServers> dns;
 };
 
 CurrentSettings ReadCurrentSettings(const Credentials& credentials) {
     CurrentSettings now;
-    const bool ip = GetRouteWanIp(credentials, &now.ip) == 0;
-    const bool mask = GetRouteWanMask(credentials, &now.mask) == 0;
-    const bool gateway = GetRouteWanGateway(credentials, &now.gateway) == 0;
-    now.account_known = GetRouteAccount(credentials, &now.account, &now.password) == 0;
-    const bool dns = GetRouteWanDNS(credentials, &now.dns1, &now.dns2) == 0;
-    now.addressing_known = ip && mask && gateway && dns;
+    now.ip = GetRouteWanIp(credentials);
+    now.mask = GetRouteWanMask(credentials);
+    now.gateway = GetRouteWanGateway(credentials);
+    now.account = GetRouteAccount(credentials);
+    now.dns = GetRouteWanDNS(credentials);
     return now;
 }
 
@@ -48,43 +48,39 @@ CurrentSettings ReadCurrentSettings(const Credentials& credentials) {
 std::optional<std::string> ChooseForm(int mode, const CurrentSettings& now) {
     switch (mode) {
         case kModeDynamic:
-            return std::string(kDynamicIpForm);
+            return BuildDynamicIpForm();
         case kModeStatic:
-            if (!now.addressing_known) return std::nullopt;
-            if (now.mask == kUnsetAddress || now.ip == kUnsetAddress ||
-                now.gateway == kUnsetAddress) {
+            if (!now.ip || !now.mask || !now.gateway || !now.dns) return std::nullopt;
+            if (*now.mask == kUnsetAddress || *now.ip == kUnsetAddress ||
+                *now.gateway == kUnsetAddress) {
                 ShowMessage(kBadAddressingMessage);
                 return std::nullopt;
             }
-            return BuildStaticIpForm({now.ip, now.mask, now.gateway, now.dns1, now.dns2});
+            return BuildStaticIpForm(
+                {*now.ip, *now.mask, *now.gateway, now.dns->first, now.dns->second});
         case kModePppoe:
-            if (!now.account_known) return std::nullopt;
-            return BuildPppoeForm(now.account, now.password);
+            if (!now.account) return std::nullopt;
+            return BuildPppoeForm(now.account->name, now.account->password);
         default:
             return std::nullopt;
     }
 }
 
-int SendForm(const Credentials& credentials, const std::optional<std::string>& form) {
-    if (!form) return -1;
-    RequestFrame frame(credentials);
-    return frame.SendCommand(*form);
+bool SendForm(const Credentials& credentials, const std::optional<std::string>& form) {
+    return form && SendInOwnFrame(credentials, *form);
 }
 
 }  // namespace
 
-int SetRouteDialMode(const Credentials& credentials, int mode) {
+bool SetRouteDialMode(const Credentials& credentials, int mode) {
     const CurrentSettings now = ReadCurrentSettings(credentials);
-    const int result = SendForm(credentials, ChooseForm(mode, now));
-    device::RebootDevice(credentials);
-    return result;
+    return device::RebootAfter(credentials, SendForm(credentials, ChooseForm(mode, now)));
 }
 
-int SetRouteAccount(const Credentials& credentials, std::string_view account,
-                    std::string_view password) {
-    const int result = SendForm(credentials, BuildPppoeForm(account, password));
-    device::RebootDevice(credentials);
-    return result;
+bool SetRouteAccount(const Credentials& credentials, std::string_view account,
+                     std::string_view password) {
+    return device::RebootAfter(credentials,
+                               SendForm(credentials, BuildPppoeForm(account, password)));
 }
 
 }  // namespace wr745n::wan

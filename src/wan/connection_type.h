@@ -1,4 +1,5 @@
-// Switching the WAN connection type, and setting the PPPoE account.
+// Switching the WAN connection type, and setting the PPPoE account. Both
+// are true when the router answered the form with status 200.
 #pragma once
 
 #include <string_view>
@@ -9,10 +10,10 @@ namespace wr745n::wan {
 
 // 0 static IP (keeps the addressing the router reports), 1 dynamic IP,
 // 2 PPPoE (keeps the account the router holds). Reboots the router.
-int SetRouteDialMode(const Credentials& credentials, int mode);
+bool SetRouteDialMode(const Credentials& credentials, int mode);
 
 // PPPoE with this account; reboots the router.
-int SetRouteAccount(const Credentials& credentials, std::string_view account,
-                    std::string_view password);
+bool SetRouteAccount(const Credentials& credentials, std::string_view account,
+                     std::string_view password);
 
 }  // namespace wr745n::wan

@@ -6,11 +6,6 @@
 
 namespace wr745n::wan {
 
-// Dynamic IP. The host name the router's own form submits is "TL-WR703N".
-inline constexpr char kDynamicIpForm[] =
-    "/userRpm/WanDynamicIpCfgRpm.htm?wan=0&wantype=0&mtu=1500&hostName=TL-WR703N"
-    "&Save=%B1%A3+%B4%E6";
-
 struct StaticAddressing {
     std::string_view ip;
     std::string_view mask;
@@ -19,6 +14,8 @@ struct StaticAddressing {
     std::string_view dns2;
 };
 
+// Dynamic IP; the form carries no value of ours.
+std::string BuildDynamicIpForm();
 std::string BuildStaticIpForm(const StaticAddressing& addressing);
 // PPPoE account and password; also switches the connection type to PPPoE.
 std::string BuildPppoeForm(std::string_view account, std::string_view password);

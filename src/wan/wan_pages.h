@@ -4,7 +4,7 @@
 
 namespace wr745n::wan {
 
-inline constexpr char kStatusPage[] = "/userRpm/StatusRpm.htm";
+// The WAN array of the status page (frame/router_paths.h).
 inline constexpr char kWanMarker[] = "varwanPara=newArray";
 inline constexpr char kPppoePage[] = "/userRpm/PPPoECfgRpm.htm";
 inline constexpr char kPppoeMarker[] = "varpppoeInf=newArray";

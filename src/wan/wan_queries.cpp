@@ -1,18 +1,11 @@
 #include "wan/wan_queries.h"
 
 #include "frame/page_query.h"
+#include "frame/router_paths.h"
 #include "text/field_values.h"
 #include "wan/wan_pages.h"
 
 namespace wr745n::wan {
-namespace {
-
-int ReadWanText(const Credentials& credentials, const FieldRequest& field, std::string* out) {
-    return QueryArrayFields(credentials, kStatusPage, kWanMarker, std::array{field},
-                            [&](const auto& raw) { out->assign(raw[0]); });
-}
-
-}  // namespace
 
 std::pair<std::string_view, std::string_view> SplitDnsField(std::string_view raw) {
     const long long comma = FirstComma(raw);
@@ -24,44 +17,39 @@ std::pair<std::string_view, std::string_view> SplitAccountField(std::string_view
     return {ClampedSubstr(raw, 1, comma - 2), ClampedTail(raw, comma + 4)};
 }
 
-int GetRouteWanStatus(const Credentials& credentials, bool* link_up) {
-    return QueryArrayFields(credentials, kStatusPage, kWanMarker, std::array{kLinkStatus},
-                            [&](const auto& raw) { *link_up = ReadFlag(raw[0]); });
+std::optional<bool> GetRouteWanStatus(const Credentials& credentials) {
+    return QueryArrayField(credentials, kStatusPage, kWanMarker, kLinkStatus, ReadFlag);
 }
 
-int GetRouteWanIp(const Credentials& credentials, std::string* ip) {
-    return ReadWanText(credentials, kIp, ip);
+std::optional<std::string> GetRouteWanIp(const Credentials& credentials) {
+    return QueryTextField(credentials, kStatusPage, kWanMarker, kIp);
 }
 
-int GetRouteWanMask(const Credentials& credentials, std::string* mask) {
-    return ReadWanText(credentials, kMask, mask);
+std::optional<std::string> GetRouteWanMask(const Credentials& credentials) {
+    return QueryTextField(credentials, kStatusPage, kWanMarker, kMask);
 }
 
-int GetRouteWanGateway(const Credentials& credentials, std::string* gateway) {
-    return ReadWanText(credentials, kGateway, gateway);
+std::optional<std::string> GetRouteWanGateway(const Credentials& credentials) {
+    return QueryTextField(credentials, kStatusPage, kWanMarker, kGateway);
 }
 
-int GetRouteWanDNS(const Credentials& credentials, std::string* dns1, std::string* dns2) {
-    return QueryArrayFields(credentials, kStatusPage, kWanMarker, std::array{kDns},
-                            [&](const auto& raw) {
-                                const auto [first, second] = SplitDnsField(raw[0]);
-                                dns1->assign(first);
-                                dns2->assign(second);
-                            });
+std::optional<DnsServers> GetRouteWanDNS(const Credentials& credentials) {
+    return QueryArrayField(credentials, kStatusPage, kWanMarker, kDns, [](std::string_view raw) {
+        const auto [first, second] = SplitDnsField(raw);
+        return DnsServers{std::string(first), std::string(second)};
+    });
 }
 
-int GetRouteDialMode(const Credentials& credentials, int* dial_mode) {
-    return QueryArrayFields(credentials, kStatusPage, kWanMarker, std::array{kDialMode},
-                            [&](const auto& raw) { *dial_mode = ReadDecimal(raw[0]); });
+std::optional<int> GetRouteDialMode(const Credentials& credentials) {
+    return QueryArrayField(credentials, kStatusPage, kWanMarker, kDialMode, ReadDecimal);
 }
 
-int GetRouteAccount(const Credentials& credentials, std::string* account, std::string* password) {
-    return QueryArrayFields(credentials, kPppoePage, kPppoeMarker, std::array{kAccount},
-                            [&](const auto& raw) {
-                                const auto [name, secret] = SplitAccountField(raw[0]);
-                                account->assign(name);
-                                password->assign(secret);
-                            });
+std::optional<PppoeAccount> GetRouteAccount(const Credentials& credentials) {
+    return QueryArrayField(credentials, kPppoePage, kPppoeMarker, kAccount,
+                           [](std::string_view raw) {
+                               const auto [name, password] = SplitAccountField(raw);
+                               return PppoeAccount{std::string(name), std::string(password)};
+                           });
 }
 
 }  // namespace wr745n::wan

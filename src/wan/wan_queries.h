@@ -1,7 +1,9 @@
 // Reading the WAN side: link status, addresses, DNS servers, connection type
-// and the PPPoE account.
+// and the PPPoE account. Each query gives nullopt when its page cannot be
+// read or lacks its array.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,13 +12,25 @@
 
 namespace wr745n::wan {
 
-int GetRouteWanStatus(const Credentials& credentials, bool* link_up);
-int GetRouteWanIp(const Credentials& credentials, std::string* ip);
-int GetRouteWanMask(const Credentials& credentials, std::string* mask);
-int GetRouteWanGateway(const Credentials& credentials, std::string* gateway);
-int GetRouteWanDNS(const Credentials& credentials, std::string* dns1, std::string* dns2);
-int GetRouteDialMode(const Credentials& credentials, int* dial_mode);
-int GetRouteAccount(const Credentials& credentials, std::string* account, std::string* password);
+struct DnsServers {
+    std::string first;
+    std::string second;
+};
+
+struct PppoeAccount {
+    std::string name;
+    std::string password;
+};
+
+std::optional<bool> GetRouteWanStatus(const Credentials& credentials);
+std::optional<std::string> GetRouteWanIp(const Credentials& credentials);
+std::optional<std::string> GetRouteWanMask(const Credentials& credentials);
+std::optional<std::string> GetRouteWanGateway(const Credentials& credentials);
+std::optional<DnsServers> GetRouteWanDNS(const Credentials& credentials);
+// The connection type in the router's own numbering (dynamic 0, static 1,
+// PPPoE 2).
+std::optional<int> GetRouteDialMode(const Credentials& credentials);
+std::optional<PppoeAccount> GetRouteAccount(const Credentials& credentials);
 
 // The DNS field `"a,b` (opening quote kept, closing one cut) into a and b.
 std::pair<std::string_view, std::string_view> SplitDnsField(std::string_view raw);

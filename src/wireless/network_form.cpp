@@ -1,81 +1,79 @@
 #include "wireless/network_form.h"
 
+#include <optional>
+
 #include "device/commands.h"
-#include "http/form_encoding.h"
 #include "frame/message_box.h"
 #include "frame/request_frame.h"
+#include "frame/router_paths.h"
+#include "http/form_encoding.h"
+#include "wireless/wireless_pages.h"
 #include "wireless/wireless_queries.h"
 
 namespace wr745n::wireless {
 namespace {
 
-constexpr char kFormStart[] = "/userRpm/WlanNetworkRpm.htm?ssid1=";
 // The two tails differ only in "ap=1", whose absence switches the radio off.
 constexpr char kOnTail[] =
     "&mode=5&chanWidth=2&ap=1&broadcast=2&brlssid=&brlbssid=&keytype=1&wepindex=1&authtype=1"
-    "&keytext=&Save=%B1%A3+%B4%E6";
+    "&keytext=";
 constexpr char kOffTail[] =
     "&mode=5&chanWidth=2&broadcast=2&brlssid=&brlbssid=&keytype=1&wepindex=1&authtype=1"
-    "&keytext=&Save=%B1%A3+%B4%E6";
+    "&keytext=";
 
 // "Wireless is not enabled!" in code page 936.
 constexpr char kWirelessOffMessage[] = "\xCE\xDE\xCF\xDF\xCE\xB4\xC6\xF4\xD3\xC3\xA3\xA1";
 
-int SendNetworkForm(const Credentials& credentials, std::string_view ssid, int channel,
-                    bool enabled) {
-    RequestFrame frame(credentials);
-    return frame.SendCommand(BuildNetworkForm(ssid, channel, enabled));
-}
-
-// Name and channel changes need the radio on; a flag that cannot be read
-// counts as off. A kept value that cannot be read stops the change, since
-// sending an empty name or channel 0 would overwrite the router's setting.
-int ChangeWhileOn(const Credentials& credentials, bool enabled, bool enabled_known,
-                  bool kept_value_known, std::string_view ssid, int channel) {
-    if (!enabled_known || !enabled) {
+// Name and channel changes need the radio on; a radio known to be off is
+// refused with the router's own message. A flag that cannot be read says
+// nothing about the radio, so the change stops without a message. `form` is
+// empty when the value kept from the router could not be read: sending an
+// empty name or channel 0 would overwrite the router's setting.
+bool ChangeWhileOn(const Credentials& credentials, std::optional<bool> enabled,
+                   const std::optional<std::string>& form) {
+    if (!enabled) return false;
+    if (!*enabled) {
         ShowMessage(kWirelessOffMessage);
-        return -1;
+        return false;
     }
-    if (!kept_value_known) return -1;
-    const int result = SendNetworkForm(credentials, ssid, channel, true);
-    device::RebootDevice(credentials);
-    return result;
+    if (!form) return false;
+    return device::RebootAfter(credentials, SendInOwnFrame(credentials, *form));
 }
 
 }  // namespace
 
 std::string BuildNetworkForm(std::string_view ssid, int channel, bool enabled) {
-    std::string form = kFormStart;
+    std::string form = kNetworkPage;
+    form += "?ssid1=";
     AppendFormValue(form, ssid);
     form += "&channel=";
     form += std::to_string(channel);
     form += enabled ? kOnTail : kOffTail;
+    form += kSaveField;
     return form;
 }
 
-int SetWifiEnable(const Credentials& credentials, bool enable) {
-    std::string ssid;
-    int channel = 0;
-    const bool ssid_known = GetWifiSSID(credentials, &ssid) == 0;
-    const bool channel_known = GetWifiChannel(credentials, &channel) == 0;
-    if (!ssid_known || !channel_known) return -1;
-    return SendNetworkForm(credentials, ssid, channel, enable);
+bool SetWifiEnable(const Credentials& credentials, bool enable) {
+    const std::optional<std::string> ssid = GetWifiSSID(credentials);
+    const std::optional<int> channel = GetWifiChannel(credentials);
+    if (!ssid || !channel) return false;
+    return SendInOwnFrame(credentials, BuildNetworkForm(*ssid, *channel, enable));
 }
 
-int SetWifiSSID(const Credentials& credentials, std::string_view ssid) {
-    bool enabled = false;
-    int channel = 0;
-    const bool enabled_known = IsWifiEnable(credentials, &enabled) == 0;
-    const bool channel_known = GetWifiChannel(credentials, &channel) == 0;
-    return ChangeWhileOn(credentials, enabled, enabled_known, channel_known, ssid, channel);
+bool SetWifiSSID(const Credentials& credentials, std::string_view ssid) {
+    const std::optional<bool> enabled = IsWifiEnable(credentials);
+    const std::optional<int> channel = GetWifiChannel(credentials);
+    return ChangeWhileOn(
+        credentials, enabled,
+        channel ? std::optional(BuildNetworkForm(ssid, *channel, true)) : std::nullopt);
 }
 
-int SetWifiChannel(const Credentials& credentials, int channel) {
-    bool enabled = false;
-    std::string ssid;
-    const bool enabled_known = IsWifiEnable(credentials, &enabled) == 0;
-    const bool ssid_known = GetWifiSSID(credentials, &ssid) == 0;
-    return ChangeWhileOn(credentials, enabled, enabled_known, ssid_known, ssid, channel);
+bool SetWifiChannel(const Credentials& credentials, int channel) {
+    const std::optional<bool> enabled = IsWifiEnable(credentials);
+    const std::optional<std::string> ssid = GetWifiSSID(credentials);
+    return ChangeWhileOn(
+        credentials, enabled,
+        ssid ? std::optional(BuildNetworkForm(*ssid, channel, true)) : std::nullopt);
 }
 
 }  // namespace wr745n::wireless

@@ -1,6 +1,7 @@
 // Changing the wireless network: on/off, name, channel. The router's form
 // carries all three together, so the values not being changed are read
-// first and sent back as they are.
+// first and sent back as they are. Each change is true when the router
+// answered the form with status 200.
 #pragma once
 
 #include <string>
@@ -10,9 +11,9 @@
 
 namespace wr745n::wireless {
 
-int SetWifiEnable(const Credentials& credentials, bool enable);
-int SetWifiSSID(const Credentials& credentials, std::string_view ssid);
-int SetWifiChannel(const Credentials& credentials, int channel);
+bool SetWifiEnable(const Credentials& credentials, bool enable);
+bool SetWifiSSID(const Credentials& credentials, std::string_view ssid);
+bool SetWifiChannel(const Credentials& credentials, int channel);
 
 // The network form request for these values, with the "on" or "off" tail.
 std::string BuildNetworkForm(std::string_view ssid, int channel, bool enabled);

@@ -1,5 +1,6 @@
 // Changing the wireless security: encryption mode with its key, or only the
-// key under the mode the router already has. Both reboot the router.
+// key under the mode the router already has. Both reboot the router, and
+// both are true when the router answered the form with status 200.
 #pragma once
 
 #include <optional>
@@ -10,8 +11,8 @@
 
 namespace wr745n::wireless {
 
-int SetWifiEncry(const Credentials& credentials, int mode, std::string_view key);
-int SetWifiPasswd(const Credentials& credentials, std::string_view key);
+bool SetWifiEncry(const Credentials& credentials, int mode, std::string_view key);
+bool SetWifiPasswd(const Credentials& credentials, std::string_view key);
 
 // The security form request for `mode` (0..4) with `key`; nullopt for any
 // other mode.

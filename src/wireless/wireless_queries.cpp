@@ -27,34 +27,28 @@ std::optional<int> DecideEncryptionMode(std::string_view security_switch,
     return mode;
 }
 
-int IsWifiEnable(const Credentials& credentials, bool* enabled) {
-    return QueryArrayFields(credentials, kNetworkPage, kWirelessMarker, std::array{kEnabled},
-                            [&](const auto& raw) { *enabled = ReadFlag(raw[0]); });
+std::optional<bool> IsWifiEnable(const Credentials& credentials) {
+    return QueryArrayField(credentials, kNetworkPage, kWirelessMarker, kEnabled, ReadFlag);
 }
 
-int GetWifiSSID(const Credentials& credentials, std::string* ssid) {
-    return QueryArrayFields(credentials, kNetworkPage, kWirelessMarker, std::array{kSsid},
-                            [&](const auto& raw) { ssid->assign(raw[0]); });
+std::optional<std::string> GetWifiSSID(const Credentials& credentials) {
+    return QueryTextField(credentials, kNetworkPage, kWirelessMarker, kSsid);
 }
 
-int GetWifiChannel(const Credentials& credentials, int* channel) {
-    return QueryArrayFields(credentials, kNetworkPage, kWirelessMarker, std::array{kChannel},
-                            [&](const auto& raw) { *channel = ReadDecimal(raw[0]); });
+std::optional<int> GetWifiChannel(const Credentials& credentials) {
+    return QueryArrayField(credentials, kNetworkPage, kWirelessMarker, kChannel, ReadDecimal);
 }
 
-int GetWifiEncry(const Credentials& credentials, int* mode) {
+std::optional<EncryptionReading> GetWifiEncry(const Credentials& credentials) {
     return QueryArrayFields(
         credentials, kSecurityPage, kWirelessMarker,
-        std::array{kSecuritySwitch, kSecurityType, kPskOptions}, [&](const auto& raw) {
-            if (const auto decided = DecideEncryptionMode(raw[0], raw[1], raw[2])) {
-                *mode = *decided;
-            }
+        std::array{kSecuritySwitch, kSecurityType, kPskOptions}, [](const auto& raw) {
+            return EncryptionReading{DecideEncryptionMode(raw[0], raw[1], raw[2])};
         });
 }
 
-int GetWifiPasswd(const Credentials& credentials, std::string* passphrase) {
-    return QueryArrayFields(credentials, kSecurityPage, kWirelessMarker, std::array{kPassphrase},
-                            [&](const auto& raw) { passphrase->assign(raw[0]); });
+std::optional<std::string> GetWifiPasswd(const Credentials& credentials) {
+    return QueryTextField(credentials, kSecurityPage, kWirelessMarker, kPassphrase);
 }
 
 }  // namespace wr745n::wireless

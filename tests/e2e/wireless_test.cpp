@@ -375,24 +375,24 @@ TEST_F(WirelessTest, NetworkChangesSendNothingWhenAValueTheyResendCannotBeRead) 
          -1,
          {kNetworkPage, kNetworkPage},
          ""},
-        {"new name, flag unreadable: refused",
+        {"new name, flag unreadable: stops without a message",
          {missing, page},
          [&] { return plugin().SetWifiSSID(kScripted, kUser, kPassword, "New"); },
          -1,
          {kNetworkPage, kNetworkPage},
-         kWirelessOffLine},
+         ""},
         {"new name, channel unreadable",
          {page, missing},
          [&] { return plugin().SetWifiSSID(kScripted, kUser, kPassword, "New"); },
          -1,
          {kNetworkPage, kNetworkPage},
          ""},
-        {"new channel, flag unreadable: refused",
+        {"new channel, flag unreadable: stops without a message",
          {missing, page},
          [&] { return plugin().SetWifiChannel(kScripted, kUser, kPassword, 3); },
          -1,
          {kNetworkPage, kNetworkPage},
-         kWirelessOffLine},
+         ""},
         {"new channel, name unreadable",
          {page, missing},
          [&] { return plugin().SetWifiChannel(kScripted, kUser, kPassword, 3); },
@@ -407,6 +407,42 @@ TEST_F(WirelessTest, NetworkChangesSendNothingWhenAValueTheyResendCannotBeRead) 
         EXPECT_EQ(StderrOf([&] { result = c.change(); }), c.message);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(scripted.Targets(), c.targets);
+    }
+}
+
+// A flag that cannot be read says nothing about the radio: no refusal
+// message, no form and no reboot, whatever kept the flag from being read.
+TEST_F(WirelessTest, NameAndChannelChangesStopSilentlyWhenTheFlagCannotBeRead) {
+    struct Case {
+        const char* what;
+        std::string address = kAddress;
+        std::string password = kPassword;
+        std::optional<Fault> fault = {};
+        std::vector<std::string> targets = {kNetworkPage, kNetworkPage};
+    };
+    const Case cases[] = {
+        {.what = "nothing listens", .address = "127.0.0.2", .targets = {}},
+        {.what = "credentials refused", .password = "wrong"},
+        {.what = "closed before answering", .fault = Fault{Fault::Kind::CloseBeforeAnswer}},
+        {.what = "server error", .fault = Fault{Fault::Kind::Status, 500}},
+    };
+    const std::function<int(const Case&)> changes[] = {
+        [](const Case& c) { return plugin().SetWifiSSID(c.address, kUser, c.password, "New"); },
+        [](const Case& c) { return plugin().SetWifiChannel(c.address, kUser, c.password, 3); },
+    };
+    for (const auto& c : cases) {
+        for (const auto& change : changes) {
+            SCOPED_TRACE(c.what);
+            StartRouter({});
+            if (c.fault) router->SetFault(kNetworkPage, *c.fault);
+            int result = 0;
+            EXPECT_EQ(StderrOf([&] { result = change(c); }), "");
+            EXPECT_EQ(result, -1);
+            EXPECT_EQ(Targets(), c.targets);
+            EXPECT_EQ(router->RebootCount(), 0);
+            EXPECT_EQ(router->State().ssid, "Office");
+            EXPECT_EQ(router->State().channel, 6);
+        }
     }
 }
 

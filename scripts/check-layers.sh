@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The module's source layers, each using only those below it (or its own):
+#
+#   module > device wireless wan clients > frame > scan http > text common
+#
+# Every quoted include in src/ must name a folder of src/ on the same layer
+# or a lower one, or the public header (zolvex/). Nothing in src/ may come
+# from tools/ or emulator/. Prints every include that breaks the order.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+declare -A rank=(
+  [module]=5
+  [device]=4 [wireless]=4 [wan]=4 [clients]=4
+  [frame]=3
+  [scan]=2 [http]=2
+  [text]=1 [common]=1
+)
+
+findings=0
+report() {
+  echo "$1: $2"
+  findings=$((findings + 1))
+}
+
+while IFS= read -r file; do
+  folder=${file#src/}
+  folder=${folder%%/*}
+  own=${rank[$folder]:-}
+  if [ -z "$own" ]; then
+    report "$file" "src/$folder/ is no layer"
+    continue
+  fi
+  while IFS= read -r line; do
+    number=${line%%:*}
+    target=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p' <<<"${line#*:}")
+    [ -n "$target" ] || continue
+    case "$line" in
+      *'"'*) quoted=1 ;;
+      *) quoted=0 ;;
+    esac
+    first=${target%%/*}
+    if [ "$first" = "$target" ]; then first=""; fi
+    if [ "$first" = zolvex ]; then continue; fi
+    if [ -n "$first" ] && [ -n "${rank[$first]:-}" ]; then
+      if [ "${rank[$first]}" -gt "$own" ]; then
+        report "$file:$number" "includes $target from a higher layer ($folder < $first)"
+      fi
+      continue
+    fi
+    # Anything else is a system header, unless it is found in tools/ or
+    # emulator/ (or is a quoted include that names no layer at all).
+    if [ -n "$(find tools emulator -path "*/$target" -print -quit)" ]; then
+      report "$file:$number" "includes $target from tools/ or emulator/"
+    elif [ "$quoted" -eq 1 ]; then
+      report "$file:$number" "includes \"$target\", which names no layer of src/"
+    fi
+  done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)
+done < <(find src -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.in' \) | sort)
+
+if [ "$findings" -ne 0 ]; then
+  echo "layers: $findings includes break the order" >&2
+  exit 1
+fi
+echo "layers: every include of src/ keeps the order"

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Compiles one-line hosts against the public header: with C++17 and every
+# warning it must compile; with the old libstdc++ string ABI, or against
+# libc++ where that is installed, it must stop with its message.
+# Usage: host_settings_test.sh CXX INCLUDE_DIR
+set -uo pipefail
+cxx=$1
+include=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+cat >"$work/host.cpp" <<'HOST'
+#include <zolvex/wr745n.h>
+#define HOLD(name) name##_fn name##_pointer = nullptr;
+ZOLVEX_WR745N_EXPORT_NAMES(HOLD)
+HOST
+
+# compiles NAME COMPILER FLAGS...: the host must compile without a warning.
+compiles() {
+  local name=$1 compiler=$2
+  shift 2
+  if ! "$compiler" -fsyntax-only -Wall -Wextra -pedantic -Werror -I "$include" "$@" \
+      "$work/host.cpp" >"$work/out" 2>&1; then
+    echo "FAIL $name: does not compile"; cat "$work/out"; failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+
+# refused NAME MESSAGE COMPILER FLAGS...: the host must fail with MESSAGE.
+refused() {
+  local name=$1 message=$2 compiler=$3
+  shift 3
+  if "$compiler" -fsyntax-only -I "$include" "$@" "$work/host.cpp" >"$work/out" 2>&1; then
+    echo "FAIL $name: compiles"; failures=$((failures + 1))
+  elif ! grep -qF -- "$message" "$work/out"; then
+    echo "FAIL $name: fails without the message \"$message\""; cat "$work/out"
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+
+compiles "C++17" "$cxx" -std=c++17
+compiles "C++20" "$cxx" -std=c++20
+refused "old string ABI" "_GLIBCXX_USE_CXX11_ABI=0 would misread every std::string" \
+  "$cxx" -std=c++17 -D_GLIBCXX_USE_CXX11_ABI=0
+
+# libc++ only where its headers are installed.
+for clang in clang++-14 clang++; do
+  command -v "$clang" >/dev/null || continue
+  if echo '#include <string>' | "$clang" -stdlib=libc++ -x c++ -fsyntax-only - 2>/dev/null; then
+    refused "libc++" "needs libstdc++" "$clang" -std=c++17 -stdlib=libc++
+  else
+    echo "skip libc++: $clang has no libc++ headers here"
+  fi
+  break
+done
+
+[ "$failures" -eq 0 ]
