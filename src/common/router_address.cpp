@@ -2,11 +2,11 @@
 
 namespace wr745n {
 
-bool IsUsableRouterAddress(std::string_view address) {
-    if (address.empty()) return false;
+AddressCheck FindAddressProblem(std::string_view address) {
+    if (address.empty()) return {AddressProblem::Empty, 0};
     for (const char ch : address) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == 0x7F) return false;  // control characters and white space
+        if (c <= 0x20 || c == 0x7F) return {AddressProblem::SpaceOrControl, ch};
         switch (c) {
             case ':':
             case '/':
@@ -17,12 +17,12 @@ bool IsUsableRouterAddress(std::string_view address) {
             case ']':
             case '\\':
             case '%':
-                return false;
+                return {AddressProblem::UrlPunctuation, ch};
             default:
                 break;
         }
     }
-    return true;
+    return {};
 }
 
 }  // namespace wr745n

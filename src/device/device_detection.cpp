@@ -1,5 +1,6 @@
 #include "device/device_detection.h"
 
+#include "common/model_marker.h"
 #include "frame/request_frame.h"
 
 namespace wr745n::device {
@@ -7,7 +8,7 @@ namespace wr745n::device {
 int IsDevice(const Credentials& credentials, bool* is_this_model) {
     RequestFrame frame(credentials);
     const std::string page = frame.FetchPage("/");
-    *is_this_model = page.find("TL-WR745N") != std::string::npos;
+    *is_this_model = page.find(kModelMarker) != std::string::npos;
     return 0;
 }
 
