@@ -284,6 +284,13 @@ TEST_F(ToolTest, UsageErrorsExitTwoWithoutTouchingTheRouter) {
         {{kAddress, "factory-reset"}, "--yes"},
         {{kAddress, "wifi", "key"}, "WR745N_SECRET"},
         {{"--bogus", kAddress, "info"}, "unknown option"},
+        // A negative number is a word, not an option.
+        {{kAddress, "wifi", "channel", "-1"}, "the channel is 1 to 13, not -1"},
+        // Long names count only in full.
+        {{"--us", "bob", kAddress, "info"}, "unknown option --us"},
+        {{"--json=yes", kAddress, "info"}, "--json takes no value"},
+        {{kAddress, "info", "--user"}, "--user needs a value"},
+        {{"-pAdm1n", kAddress, "info"}, "-p is not accepted"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
