@@ -9,6 +9,7 @@ namespace wr745n {
 constexpr long kConnectTimeoutSeconds = 30;
 constexpr long kNextByteTimeoutSeconds = 30;
 constexpr long kRequestTimeoutSeconds = 120;
+// NOLINTNEXTLINE(bugprone-implicit-widening-of-multiplication-result): 16 MiB fits an int
 constexpr size_t kMaxPageBytes = 16 * 1024 * 1024;
 
 }  // namespace wr745n

@@ -88,8 +88,10 @@ CliOptions ParseCommandLine(int argc, char** argv) {
         const int next = std::max(optind, 1);
         const char* word = next < argc ? args[next] : "";
         const bool long_form = std::strncmp(word, "--", 2) == 0;
+        // NOLINTBEGIN(concurrency-mt-unsafe): read once, before any thread starts
         const int code =
             getopt_long(argc, args.data(), table.letters.c_str(), table.longs.data(), nullptr);
+        // NOLINTEND(concurrency-mt-unsafe)
         if (code == -1) break;
         if (code == 1) {
             options.words.push_back(typed(optarg));

@@ -11,7 +11,8 @@ namespace wr745nctl {
 
 class NameTable {
 public:
-    constexpr explicit NameTable(std::span<const std::string_view> names) : names_(names) {}
+    constexpr explicit NameTable(std::span<const std::string_view> names) noexcept
+        : names_(names) {}
 
     // The name of `number`, or empty when it has none.
     std::string_view Name(int number) const;
