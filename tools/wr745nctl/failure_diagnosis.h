@@ -26,8 +26,8 @@ struct Diagnosis {
 // The stable name of a kind for JSON and CSV, e.g. "credentials-refused".
 std::string_view FailureKindName(FailureKind kind);
 
-// `failed_step` and `hint` come from the command (CommandResult).
-Diagnosis DiagnoseFailure(const RouterLogin& login, const std::string& failed_step,
-                          const std::string& hint);
+// After `failed` (its step, hint and time) the router's start page is asked
+// for, with the module's own limits; a wait is reported as it was.
+Diagnosis DiagnoseFailure(const RouterLogin& login, const CommandResult& failed);
 
 }  // namespace wr745nctl

@@ -100,8 +100,7 @@ int RunFleet(const CliOptions& options) {
         RouterOutcome outcome;
         outcome.result = RunCommand(invocation, context);
         if (!outcome.result.ok) {
-            outcome.failure =
-                DiagnoseFailure(context.login, outcome.result.failed_step, outcome.result.hint);
+            outcome.failure = DiagnoseFailure(context.login, outcome.result);
         }
         outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         return outcome;
