@@ -278,6 +278,8 @@ TEST_F(ToolTest, UsageErrorsExitTwoWithoutTouchingTheRouter) {
         {{kAddress, "wifi", "security", "psk9"}, "none, wep, psk1, psk2 or psk3"},
         {{kAddress, "wan", "type", "cable"}, "static, dynamic or pppoe"},
         {{"127.0.0.1:8080", "info"}, "not a router address"},
+        // Zero-padded or octal numbers would reach another router.
+        {{"127.000.000.001", "info"}, "four decimal numbers 0-255"},
         {{"--password", "x", kAddress, "info"}, "--password-file"},
         {{"--jobs", "4", kAddress, "info"}, "fleet mode"},
         {{kAddress, "reboot"}, "--yes"},
