@@ -17,7 +17,9 @@ constexpr const char* kOptions =
     "  --show-secrets          show the wireless key and the PPPoE password read\n"
     "  -y, --yes               go on without asking (reboot, factory reset, fleet changes)\n"
     "  --json                  one JSON document on standard output\n"
-    "  --csv                   CSV on standard output\n"
+    "  --csv                   CSV on standard output; a router text that begins with\n"
+    "                          = + - @ TAB or CR gets a ' in front, so that a\n"
+    "                          spreadsheet does not run it as a formula\n"
     "  --module PATH           the plug-in to load (default: next to the program, in\n"
     "                          the build tree, then the installed lib/zolvex/)\n"
     "  -h, --help              this help; `wr745nctl COMMAND --help` for a command\n"
@@ -56,6 +58,9 @@ std::string ToolHelp() {
         "\n";
     out += kExitStatus;
     out += "Messages the plug-in itself shows are written to standard error as they are.\n";
+    out +=
+        "In text and CSV output, control characters in router texts are shown as \\xHH\n"
+        "(ESC as \\x1b) and a backslash as \\\\.\n";
     return out;
 }
 
