@@ -217,6 +217,8 @@ TEST_F(FleetTest, InventoryMistakesNameTheLine) {
         {"127.0.1.1,\"admin\n", "line 1: a quote is not closed"},
         {"127.0.1.1,admin,password,extra\n", "line 1: more than three fields"},
         {"127.0.1.1,admin,no-such-file\n", "cannot read the secret file"},
+        {"127.0.1.1\n127.0.1.2,admin,/dev/zero\n",
+         "inventory.csv line 2: the first line of the secret file /dev/zero is longer than 4096"},
         {"# only a comment\n\n", "names no router"},
     };
     StartFleet(2);

@@ -42,8 +42,14 @@ std::vector<RouterLogin> Logins(const CliOptions& options,
         if (!entry.password_file.empty()) {
             auto found = files.find(entry.password_file);
             if (found == files.end()) {
-                found =
-                    files.emplace(entry.password_file, ReadSecretFile(entry.password_file)).first;
+                try {
+                    found = files.emplace(entry.password_file, ReadSecretFile(entry.password_file))
+                                .first;
+                } catch (const UsageError& error) {
+                    throw UsageError(
+                        InventoryLine(options.inventory, entry.line) + ": " + error.what(),
+                        "fleet");
+                }
             }
             login.password = found->second;
         }

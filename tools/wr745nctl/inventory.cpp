@@ -51,6 +51,10 @@ bool SplitRecord(const std::string& line, std::vector<std::string>* fields) {
 
 }  // namespace
 
+std::string InventoryLine(const std::string& path, int line) {
+    return path + " line " + std::to_string(line);
+}
+
 std::vector<InventoryEntry> ReadInventory(const std::string& path) {
     std::ifstream file(path);
     if (!file) throw UsageError("cannot read the inventory " + path + ": check its path", "fleet");
@@ -61,7 +65,7 @@ std::vector<InventoryEntry> ReadInventory(const std::string& path) {
     for (int number = 1; std::getline(file, line); ++number) {
         const std::string trimmed = Trim(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
-        const std::string where = path + " line " + std::to_string(number);
+        const std::string where = InventoryLine(path, number);
         if (!SplitRecord(line, &fields))
             throw UsageError(where + ": a quote is not closed", "fleet");
         if (entries.empty() && (fields[0] == "address" || fields[0] == "Address")) continue;

@@ -16,4 +16,7 @@ struct InventoryEntry {
 // Throws UsageError naming the file and line for anything it cannot use.
 std::vector<InventoryEntry> ReadInventory(const std::string& path);
 
+// Where an entry stands, for messages: "routers.csv line 3".
+std::string InventoryLine(const std::string& path, int line);
+
 }  // namespace wr745nctl
