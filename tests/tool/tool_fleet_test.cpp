@@ -7,6 +7,7 @@ namespace wr745n::tool_testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 std::string FleetAddress(int n) { return "127.0.1." + std::to_string(n); }
 
@@ -43,10 +44,11 @@ protected:
         return WriteFile("inventory.csv", text);
     }
 
-    ToolRun Fleet(const std::string& inventory, std::vector<std::string> args) {
+    ToolRun Fleet(const std::string& inventory, std::vector<std::string> args,
+                  std::string input = {}) {
         std::vector<std::string> all = {"fleet", "--inventory", inventory};
         all.insert(all.end(), args.begin(), args.end());
-        return RunTool({all, {"WR745N_PASSWORD=" + kAdminPassword}, {}, {}});
+        return RunTool({all, {"WR745N_PASSWORD=" + kAdminPassword}, std::move(input), {}});
     }
 };
 
@@ -220,6 +222,10 @@ TEST_F(FleetTest, InventoryMistakesNameTheLine) {
         {"127.0.1.1\n127.0.1.2,admin,/dev/zero\n",
          "inventory.csv line 2: the first line of the secret file /dev/zero is longer than 4096"},
         {"# only a comment\n\n", "names no router"},
+        {"127.0.1.1\r\n\r\n127.0.1.2:80\r\n", "line 3: \"127.0.1.2:80\" is not a router address"},
+        {"127.0.1.1,\"admin\"x\n", "line 1: text after a closing quote"},
+        {"127.0.1.1\n" + std::string(5000, 'x') + "\n",
+         "inventory.csv line 2 is longer than 4096 bytes"},
     };
     StartFleet(2);
     for (const auto& c : cases) {
@@ -227,8 +233,57 @@ TEST_F(FleetTest, InventoryMistakesNameTheLine) {
         const ToolRun run = Fleet(WriteFile("inventory.csv", c.text), {"info"});
         EXPECT_EQ(run.status, 2);
         EXPECT_THAT(run.err, HasSubstr(c.says));
+        EXPECT_THAT(run.err, Not(HasSubstr("xxxx")));  // a long line is not echoed
     }
     EXPECT_EQ(Fleet(directory + "/missing.csv", {"info"}).status, 2);
+    const ToolRun endless = Fleet("/dev/zero", {"info"});
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_THAT(endless.err, HasSubstr("/dev/zero line 1 is longer than 4096 bytes"));
+    EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
+}
+
+TEST_F(FleetTest, InventoryFromAnyEditorOrFromStandardInput) {
+    // A byte-order mark, CR LF line ends, quoted fields before them.
+    StartFleet(2);
+    std::string text = "\xEF\xBB\xBF";
+    text += "address,user,password_file\r\n";
+    text += "\"127.0.1.1\",\"admin\",\"" + password_file + "\"\r\n";
+    text += "# the second one uses the shared password\r\n";
+    text += "127.0.1.2 , \"admin\" ,\r\n";
+    std::string expected = "address,outcome,firmware,message\r\n";
+    for (const int n : {1, 2}) {
+        expected +=
+            FleetAddress(n) + ",ok," + NoSpaces(router->State(FleetAddress(n)).firmware) + ",\r\n";
+    }
+    const ToolRun file = Fleet(WriteFile("inventory.csv", text), {"--csv", "info", "firmware"});
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_EQ(file.out, expected);
+    const ToolRun piped = Fleet("-", {"--csv", "info", "firmware"}, text);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, expected);
+
+    const ToolRun wrong = Fleet("-", {"info"}, "127.0.1.1\nbad/address\n");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_THAT(wrong.err, HasSubstr("standard input line 2: \"bad/address\""));
+}
+
+TEST_F(FleetTest, ARouterNamedTwiceIsNotChangedTwice) {
+    StartFleet(2);
+    struct Case {
+        std::string text;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"127.0.1.1\n127.0.1.2\n# again\n127.0.1.1,admin,password\n",
+         "inventory.csv lines 1 and 4 both name 127.0.1.1"},
+        {"router-a.test\nRouter-A.test\n", "inventory.csv lines 1 and 2 both name Router-A.test"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const ToolRun run = Fleet(WriteFile("inventory.csv", c.text), {"--yes", "reboot"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+    }
     EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
 }
 

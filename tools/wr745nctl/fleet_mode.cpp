@@ -83,6 +83,7 @@ int RunFleet(const CliOptions& options) {
                          "fleet");
     }
     const std::vector<InventoryEntry> entries = ReadInventory(options.inventory);
+    if (invocation.command->changes_router) RefuseRepeatedAddresses(options.inventory, entries);
 
     Module module;
     std::string load_error;
