@@ -23,8 +23,8 @@ std::string Trim(const std::string& text) {
 }
 
 // Splits one CSV record; a field in double quotes may hold commas and "".
-// Returns what is wrong with the record, or "" when it is sound.
-std::string SplitRecord(const std::string& line, std::vector<std::string>* fields) {
+// Returns what is wrong with the record, or null when it is sound.
+const char* SplitRecord(const std::string& line, std::vector<std::string>* fields) {
     fields->clear();
     std::string field;
     bool quoted = false, was_quoted = false;
@@ -55,7 +55,7 @@ std::string SplitRecord(const std::string& line, std::vector<std::string>* field
     }
     if (quoted) return "a quote is not closed";
     fields->push_back(was_quoted ? field : Trim(field));
-    return {};
+    return nullptr;
 }
 
 std::string Lowercase(std::string text) {
@@ -106,7 +106,7 @@ std::vector<InventoryEntry> ReadInventory(const std::string& path) {
         if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         const std::string trimmed = Trim(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
-        if (const std::string wrong = SplitRecord(line, &fields); !wrong.empty())
+        if (const char* wrong = SplitRecord(line, &fields))
             throw UsageError(where + ": " + wrong, "fleet");
         if (entries.empty() && (fields[0] == "address" || fields[0] == "Address")) continue;
         if (fields.size() > 3) {

@@ -90,6 +90,7 @@ std::string ObtainSecret(const SecretSource& source) {
     if (const char* value = std::getenv(source.variable); value != nullptr) {
         // Read once; nothing started later inherits it.
         std::string secret = value;
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): secrets are read before any thread starts
         unsetenv(source.variable);
         return secret;
     }
