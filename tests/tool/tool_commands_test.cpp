@@ -323,7 +323,8 @@ TEST_F(ToolTest, HelpForTheToolAndEachCommand) {
     for (const char* usage :
          {"detect", "info", "wifi on|off", "wifi name NAME", "wifi channel N", "wifi security MODE",
           "wifi key", "wan type static|dynamic|pppoe", "wan account NAME", "hosts", "log", "reboot",
-          "factory-reset", "fleet --inventory FILE", "WR745N_PASSWORD", "Examples:"}) {
+          "factory-reset", "fleet --inventory FILE", "WR745N_PASSWORD",
+          "Examples:", "= + - @ TAB or CR gets a ' in front", "shown as \\xHH"}) {
         if (std::string(usage) == "wifi on|off") {
             EXPECT_THAT(tool.out, HasSubstr("wifi on"));
             EXPECT_THAT(tool.out, HasSubstr("wifi off"));

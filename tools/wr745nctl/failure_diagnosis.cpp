@@ -124,6 +124,10 @@ std::string_view FailureKindName(FailureKind kind) {
             return "failed";
         case FailureKind::TimedOut:
             return "timed-out";
+        case FailureKind::Interrupted:
+            return "interrupted";
+        case FailureKind::NotStarted:
+            return "not-started";
     }
     return "failed";
 }

@@ -16,6 +16,8 @@ enum class FailureKind {
     HttpError,           // its start page came with another status
     OperationFailed,     // all is well with the router, the operation itself failed
     TimedOut,            // fleet mode: the router took longer than --timeout
+    Interrupted,         // fleet mode: stopped by a signal while its call ran; outcome unknown
+    NotStarted,          // fleet mode: stopped by a signal before its turn
 };
 
 struct Diagnosis {

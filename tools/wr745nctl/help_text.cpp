@@ -41,6 +41,9 @@ std::string ToolHelp() {
         "\n";
     out += kExitStatus;
     out += "Messages the plug-in itself shows are written to standard error as they are.\n";
+    out +=
+        "In text and CSV output, control characters in router texts are shown as \\xHH\n"
+        "(ESC as \\x1b) and a backslash as \\\\.\n";
     return out;
 }
 
@@ -53,13 +56,19 @@ std::string FleetHelp() {
                "An empty user means --user; an empty password file means the shared password\n"
                "(--password-file, WR745N_PASSWORD or a prompt). Relative password files are\n"
                "found beside the inventory. Lines starting with # and a header line starting\n"
-               "with \"address\" are skipped.\n"
+               "with \"address\" are skipped. --inventory - reads it from standard input\n"
+               "(password files then relative to the current directory). A command that\n"
+               "changes routers refuses an inventory that names an address twice.\n"
                "\n"
                "Results come in inventory order, one row per router with its outcome (ok,\n"
                "failed, unreachable, credentials-refused, other-model, http-error, timed-out),\n"
                "then a summary: a table, or --csv, or --json (JSON lines, the last one the\n"
                "summary). A router that fails or hangs never holds up the others.\n"
                "Commands that change routers need --yes.\n"
+               "Ctrl-C (SIGINT) or SIGTERM stops the run: no further router is started, and\n"
+               "the rows follow, routers whose call still ran as interrupted (outcome\n"
+               "unknown), the rest as not-started, then the summary; exit status 130 or 143.\n"
+               "A second signal ends the tool at once.\n"
                "\n"
                "Fleet options:\n") +
            OptionList(OptionGroup::Fleet, 21) +

@@ -56,7 +56,10 @@ constexpr std::array kOptions = {
               [](O& o, const std::string&) { o.yes = true; }},
     OptionDef{"json", 0, V::None, "", kTool, "one JSON document on standard output",
               [](O& o, const std::string&) { o.format = OutputFormat::Json; }},
-    OptionDef{"csv", 0, V::None, "", kTool, "CSV on standard output",
+    OptionDef{"csv", 0, V::None, "", kTool,
+              "CSV on standard output; a router text that begins with\n"
+              "= + - @ TAB or CR gets a ' in front, so that a\n"
+              "spreadsheet does not run it as a formula",
               [](O& o, const std::string&) { o.format = OutputFormat::Csv; }},
     OptionDef{"module", 0, V::Required, "PATH", kTool,
               "the plug-in to load (default: next to the program, in\n"
@@ -67,7 +70,7 @@ constexpr std::array kOptions = {
               [](O& o, const std::string&) { o.help = true; }},
     OptionDef{"version", 0, V::None, "", kTool, "the tool's version",
               [](O& o, const std::string&) { o.version = true; }},
-    OptionDef{"inventory", 0, V::Required, "FILE", kFleet, "the routers",
+    OptionDef{"inventory", 0, V::Required, "FILE", kFleet, "the routers (- for standard input)",
               [](O& o, const std::string& v) { o.inventory = v; }},
     OptionDef{"jobs", 'j', V::Required, "N", kFleet,
               "routers handled at once (1 to 1024, default 8)",
