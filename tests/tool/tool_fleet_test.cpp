@@ -16,7 +16,11 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string FleetAddress(int n) { return "127.0.1." + std::to_string(n); }
+// Router n of a fleet: 127.0.1.1 onward, on into 127.0.2.x past 127.0.1.255.
+std::string FleetAddress(int n) {
+    const int host = 256 + n;  // 127.0.1.1 is host 257 of 127.0.0.0/16
+    return "127.0." + std::to_string(host / 256) + "." + std::to_string(host % 256);
+}
 
 std::string NoSpaces(std::string text) {
     std::erase(text, ' ');
@@ -198,10 +202,10 @@ TEST_F(FleetTest, RowsPastTheLookAheadKeepTheirOrderAndFailureDetail) {
     // More rows than the table and CSV hold back to lay out their columns:
     // the rest are printed as they come, and a failure among them still
     // gets its detail.
-    StartFleet(20);
-    std::string text;
     const int rows = 300;
-    for (int n = 0; n < rows; ++n) text += FleetAddress(n % 20 + 1) + "\n";
+    StartFleet(rows);
+    std::string text;
+    for (int n = 0; n < rows; ++n) text += FleetAddress(n + 1) + "\n";
     text += "127.0.2.200\n";
     const std::string inventory = WriteFile("inventory.csv", text);
 
@@ -223,7 +227,7 @@ TEST_F(FleetTest, RowsPastTheLookAheadKeepTheirOrderAndFailureDetail) {
             EXPECT_THAT(lines[0], ::testing::MatchesRegex("Address +Result +Firmware +Detail"));
         }
         for (int n = 0; n < rows; ++n) {
-            const std::string address = FleetAddress(n % 20 + 1);
+            const std::string address = FleetAddress(n + 1);
             ASSERT_THAT(lines[static_cast<size_t>(n + 1)],
                         ::testing::StartsWith(address + (csv ? ",ok," : " ")))
                 << n;
@@ -331,16 +335,22 @@ TEST_F(FleetTest, ARouterNamedTwiceIsNotChangedTwice) {
     StartFleet(2);
     struct Case {
         std::string text;
+        std::vector<std::string> command;
         std::string says;
     };
     const Case cases[] = {
         {"127.0.1.1\n127.0.1.2\n# again\n127.0.1.1,admin,password\n",
+         {"--yes", "reboot"},
          "inventory.csv lines 1 and 4 both name 127.0.1.1"},
-        {"router-a.test\nRouter-A.test\n", "inventory.csv lines 1 and 2 both name Router-A.test"},
+        {"router-a.test\nRouter-A.test\n",
+         {"--yes", "reboot"},
+         "inventory.csv lines 1 and 2 both name Router-A.test"},
+        // Reading commands refuse it too: the inventory is wrong either way.
+        {"127.0.1.2\n127.0.1.2\n", {"info"}, "inventory.csv lines 1 and 2 both name 127.0.1.2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
-        const ToolRun run = Fleet(WriteFile("inventory.csv", c.text), {"--yes", "reboot"});
+        const ToolRun run = Fleet(WriteFile("inventory.csv", c.text), c.command);
         EXPECT_EQ(run.status, 2);
         EXPECT_THAT(run.err, HasSubstr(c.says));
     }

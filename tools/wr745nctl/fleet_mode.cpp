@@ -109,7 +109,9 @@ int RunFleet(const CliOptions& options) {
                          "fleet");
     }
     const std::vector<InventoryEntry> entries = ReadInventory(options.inventory);
-    if (invocation.command->changes_router) RefuseRepeatedAddresses(options.inventory, entries);
+    // A router named twice would be read twice or, worse, changed or rebooted
+    // twice: every command refuses such an inventory.
+    RefuseRepeatedAddresses(options.inventory, entries);
 
     Module module;
     std::string load_error;
