@@ -29,8 +29,9 @@ struct Argv {
     }
 };
 
-std::vector<std::string> ProgramAndArgs(const std::vector<std::string>& args) {
-    std::vector<std::string> words = {WR745NCTL_PATH};
+std::vector<std::string> ProgramAndArgs(const std::vector<std::string>& args,
+                                        const std::string& program = WR745NCTL_PATH) {
+    std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
     return words;
 }
@@ -59,7 +60,9 @@ void MakePipe(int fds[2]) {
 
 }  // namespace
 
-ToolRun RunTool(const ToolCall& call) {
+ToolRun RunTool(const ToolCall& call) { return RunProgram(WR745NCTL_PATH, call); }
+
+ToolRun RunProgram(const std::string& program, const ToolCall& call) {
     int in[2], out[2], err[2];
     MakePipe(in);
     MakePipe(out);
@@ -69,7 +72,7 @@ ToolRun RunTool(const ToolCall& call) {
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    Argv argv(ProgramAndArgs(call.args));
+    Argv argv(ProgramAndArgs(call.args, program));
     Argv envp(Environment(call.environment));
     const auto start = Clock::now();
     pid_t pid = 0;

@@ -29,6 +29,8 @@ struct ToolCall {
 };
 
 ToolRun RunTool(const ToolCall& call);
+// The same for another program, e.g. one that starts wr745nctl itself.
+ToolRun RunProgram(const std::string& program, const ToolCall& call);
 
 // On a pseudo-terminal: whenever the transcript shows the next prompt, the
 // reply is typed. The transcript holds everything the terminal showed,

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fleet_shard.h"
+
 namespace wr745nctl {
 
 enum class OutputFormat { Text, Json, Csv };
@@ -26,7 +28,8 @@ struct CliOptions {
     int jobs = 8;
     double timeout_seconds = 120;
     ProgressMode progress = ProgressMode::Auto;
-    bool fleet_option_given = false;  // any of the four above
+    FleetShard shard;                 // --shard K/N; 1/1 is the whole inventory
+    bool fleet_option_given = false;  // any of the five above
 
     // ADDRESS COMMAND [ARGS], or fleet COMMAND [ARGS].
     std::vector<std::string> words;

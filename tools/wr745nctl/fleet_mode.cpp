@@ -11,6 +11,7 @@
 #include "fleet_output.h"
 #include "fleet_row_writer.h"
 #include "fleet_runner.h"
+#include "fleet_shard.h"
 #include "inventory.h"
 #include "login_input.h"
 #include "progress_bar.h"
@@ -108,10 +109,16 @@ int RunFleet(const CliOptions& options) {
         throw UsageError(command + " changes every router of the inventory: add --yes to go on",
                          "fleet");
     }
-    const std::vector<InventoryEntry> entries = ReadInventory(options.inventory);
+    std::vector<InventoryEntry> entries = ReadInventory(options.inventory);
     // A router named twice would be read twice or, worse, changed or rebooted
-    // twice: every command refuses such an inventory.
+    // twice: every command refuses such an inventory. The whole inventory is
+    // checked, so that every shard of it refuses it alike.
     RefuseRepeatedAddresses(options.inventory, entries);
+    if (options.shard.count > 1) {
+        std::erase_if(entries, [&](const InventoryEntry& entry) {
+            return ShardOf(entry.address, options.shard.count) != options.shard.index;
+        });
+    }
 
     Module module;
     std::string load_error;
@@ -172,19 +179,22 @@ int RunFleet(const CliOptions& options) {
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const int stop_signal = signals.first();
     const std::string stopped_by = stop_signal != 0 ? StopSignalName(stop_signal) : "";
+    const std::string shard = options.shard.count > 1 ? std::to_string(options.shard.index) + "/" +
+                                                            std::to_string(options.shard.count)
+                                                      : "";
 
     switch (options.format) {
         case OutputFormat::Json:
-            Print(stdout, FleetJsonSummary(command, tally, seconds, stopped_by));
+            Print(stdout, FleetJsonSummary(command, tally, seconds, stopped_by, shard));
             break;
         case OutputFormat::Csv:
             rows.Finish();
-            Print(stderr, FleetSummaryText(tally, seconds, stopped_by));
+            Print(stderr, FleetSummaryText(tally, seconds, stopped_by, shard));
             break;
         case OutputFormat::Text:
             rows.Finish();
             std::fputc('\n', stdout);
-            Print(stdout, FleetSummaryText(tally, seconds, stopped_by));
+            Print(stdout, FleetSummaryText(tally, seconds, stopped_by, shard));
             break;
     }
     const bool all_ok = tally.ok == tally.routers;

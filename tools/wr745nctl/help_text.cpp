@@ -65,6 +65,10 @@ std::string FleetHelp() {
                "then a summary: a table, or --csv, or --json (JSON lines, the last one the\n"
                "summary). A router that fails or hangs never holds up the others.\n"
                "Commands that change routers need --yes.\n"
+               "--shard K/N takes only the routers of shard K of N, chosen by a hash of the\n"
+               "address alone (rendezvous hashing over FNV-1a 64 of the address in lower\n"
+               "case), so that N runs, say one per machine, together reach every router once;\n"
+               "rows, summary and exit status are then those of the shard.\n"
                "Ctrl-C (SIGINT) or SIGTERM stops the run: no further router is started, and\n"
                "the rows follow, routers whose call still ran as interrupted (outcome\n"
                "unknown), the rest as not-started, then the summary; exit status 130 or 143.\n"
@@ -77,6 +81,7 @@ std::string FleetHelp() {
            "  wr745nctl fleet --inventory routers.csv --jobs 32 info firmware\n"
            "  wr745nctl --json fleet --inventory routers.csv wifi\n"
            "  wr745nctl --yes fleet --inventory routers.csv reboot\n"
+           "  wr745nctl --json fleet --inventory routers.csv --shard 2/4 info firmware\n"
            "\n" +
            kExitStatus;
 }

@@ -53,7 +53,7 @@ int Run(int argc, char** argv) {
     if (options.words[0] == "fleet") return RunFleet(options);
     if (options.fleet_option_given) {
         throw UsageError(
-            "--inventory, --jobs, --timeout and --progress belong to fleet mode: "
+            "--inventory, --jobs, --timeout, --shard and --progress belong to fleet mode: "
             "wr745nctl fleet --inventory FILE COMMAND",
             "fleet");
     }

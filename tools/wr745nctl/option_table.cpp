@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "fleet_shard.h"
+
 namespace wr745nctl {
 
 namespace {
@@ -78,6 +80,11 @@ constexpr std::array kOptions = {
     OptionDef{"timeout", 0, V::Required, "SECONDS", kFleet,
               "give a router up after this long (default 120; 0: never)",
               [](O& o, const std::string& v) { o.timeout_seconds = ParseTimeout(v); }},
+    OptionDef{"shard", 0, V::Required, "K/N", kFleet,
+              "only the routers of shard K of N (1 <= K <= N <= 4096);\n"
+              "an address always falls in the same shard, so N runs,\n"
+              "K = 1 to N, together reach every router once",
+              [](O& o, const std::string& v) { o.shard = ParseShard(v); }},
     OptionDef{"progress", 0, V::None, "", kFleet,
               "draw the progress bar on standard error even when it is\n"
               "not a terminal; --no-progress never draws it",
