@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 cppcheck valgrind
   libc++-14-dev libc++abi-14-dev
-  time dpkg-dev file parallel
+  time dpkg-dev file parallel libyaml-cpp-dev
 )
 if [ "${1:-}" = "--runtime-only" ]; then
   packages=(cmake g++ make pkg-config libcurl4-openssl-dev libcpp-httplib-dev)
