@@ -18,6 +18,8 @@ foreach(program wr745nctl wr745n-emulator)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+# The interface's manual page for host developers.
+install(FILES ${PROJECT_SOURCE_DIR}/doc/man/zolvex-wr745n.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 
 # find_package(ZolvexWR745N): the imported target ZolvexWR745N::ZolvexWR745N
 # (header and -ldl for a host), ZolvexWR745N_INCLUDE_DIRS and
