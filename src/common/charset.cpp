@@ -1,5 +1,6 @@
 #include "common/charset.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -39,36 +40,55 @@ size_t SkipLength(std::string_view rest, const char* from) {
 
 }  // namespace
 
-std::string ConvertCharset(std::string_view text, const char* from, const char* to) {
+bool ConvertCharset(std::string_view text, const char* from, const char* to, Unconvertible rule,
+                    std::string_view replacement, std::string* out) {
     iconv_t cd = iconv_open(to, from);
     // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's documented failure value
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return false;
 
-    std::string out;
-    out.resize(text.size() * 2 + 16);
+    out->resize(text.size() * 2 + 16);
     char* in_ptr = const_cast<char*>(text.data());
     size_t in_left = text.size();
     size_t used = 0;
+    bool ok = true;
     while (in_left > 0) {
-        char* out_ptr = out.data() + used;
-        size_t out_left = out.size() - used;
+        char* out_ptr = out->data() + used;
+        size_t out_left = out->size() - used;
         const size_t rc = iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left);
-        used = out.size() - out_left;
+        used = out->size() - out_left;
         if (rc != static_cast<size_t>(-1)) break;
         if (errno == E2BIG) {
-            out.resize(out.size() * 2);
+            out->resize(out->size() * 2);
             continue;
         }
-        // EILSEQ or EINVAL: replace what cannot be converted and go on.
-        const size_t skip = SkipLength(std::string_view(in_ptr, in_left), from);
+        // EILSEQ or EINVAL: a byte that starts no valid character, a
+        // character cut off at the end, or one the target set lacks.
+        if (rule == Unconvertible::Fail) {
+            ok = false;
+            break;
+        }
+        const size_t skip = rule == Unconvertible::SkipCharacter
+                                ? SkipLength(std::string_view(in_ptr, in_left), from)
+                                : 1;
         in_ptr += skip;
         in_left -= skip;
-        if (used == out.size()) out.resize(out.size() * 2);
-        out[used++] = '?';
+        if (used + replacement.size() > out->size()) {
+            out->resize(std::max(out->size() * 2, used + replacement.size()));
+        }
+        replacement.copy(out->data() + used, replacement.size());
+        used += replacement.size();
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     iconv_close(cd);
-    out.resize(used);
+    out->resize(used);
+    return ok;
+}
+
+std::string ConvertCharset(std::string_view text, const char* from, const char* to) {
+    std::string out;
+    if (!ConvertCharset(text, from, to, Unconvertible::SkipCharacter, "?", &out)) {
+        return std::string(text);
+    }
     return out;
 }
 

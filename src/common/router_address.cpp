@@ -56,11 +56,11 @@ bool IsPlainIfNumeric(std::string_view address) {
 
 }  // namespace
 
-bool IsUsableRouterAddress(std::string_view address) {
-    if (address.empty()) return false;
+AddressCheck FindAddressProblem(std::string_view address) {
+    if (address.empty()) return {AddressProblem::Empty, 0};
     for (const char ch : address) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == 0x7F) return false;  // control characters and white space
+        if (c <= 0x20 || c == 0x7F) return {AddressProblem::SpaceOrControl, ch};
         switch (c) {
             case ':':
             case '/':
@@ -71,12 +71,13 @@ bool IsUsableRouterAddress(std::string_view address) {
             case ']':
             case '\\':
             case '%':
-                return false;
+                return {AddressProblem::UrlPunctuation, ch};
             default:
                 break;
         }
     }
-    return IsPlainIfNumeric(address);
+    if (!IsPlainIfNumeric(address)) return {AddressProblem::NumericForm, 0};
+    return {};
 }
 
 }  // namespace wr745n

@@ -10,6 +10,18 @@
 
 namespace wr745n {
 
-bool IsUsableRouterAddress(std::string_view address);
+enum class AddressProblem { None, Empty, SpaceOrControl, UrlPunctuation, NumericForm };
+
+// What makes an address unusable: the first offending byte, in `byte`.
+struct AddressCheck {
+    AddressProblem problem = AddressProblem::None;
+    char byte = 0;
+};
+
+AddressCheck FindAddressProblem(std::string_view address);
+
+inline bool IsUsableRouterAddress(std::string_view address) {
+    return FindAddressProblem(address).problem == AddressProblem::None;
+}
 
 }  // namespace wr745n

@@ -1,9 +1,15 @@
 // The tool's commands against one emulated router: what they show, what
 // they change, their JSON documents and their exit statuses.
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
+#include <regex>
 
+#include "common/http_limits.h"
 #include "tool_test.h"
 
 namespace wr745n::tool_testing {
@@ -215,6 +221,38 @@ TEST_F(ToolTest, FailuresSayWhatWentWrongInOneLine) {
     }
 }
 
+// A router that takes connections and never answers: the command waits
+// out the next-byte limit, the diagnosis once more, and the message names
+// the limit that ended the wait and the total that the tool took.
+TEST_F(ToolTest, SilentRouterIsReportedWithTheWaitsItCost) {
+    const std::string silent = "127.0.0.5";
+    // Listening without ever accepting: the kernel completes each connection
+    // and nothing is ever sent on it.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in where{};
+    where.sin_family = AF_INET;
+    where.sin_port = htons(80);
+    inet_pton(AF_INET, silent.c_str(), &where.sin_addr);
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
+    ASSERT_EQ(listen(listener, 16), 0);
+
+    ToolRun run;
+    const Json document = ToolJson({silent, "detect"}, &run);
+    close(listener);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(document["error"]["kind"].text, "unreachable");
+    const std::string& message = document["error"]["message"].text;
+    EXPECT_THAT(message,
+                HasSubstr("no answer within " + std::to_string(kNextByteTimeoutSeconds) + " s"));
+    std::smatch total;
+    ASSERT_TRUE(std::regex_search(message, total, std::regex("; (\\d+) s in all"))) << message;
+    const double stated = std::stod(total[1]);
+    EXPECT_NEAR(stated, run.seconds, 2) << message;
+    EXPECT_GE(stated, 2 * kNextByteTimeoutSeconds) << message;
+    EXPECT_THAT(run.err, HasSubstr(message));
+}
+
 TEST_F(ToolTest, ModuleMessagesReachStandardErrorAsUtf8) {
     router->Mutate([](auto& s) { s.wifi_enabled = false; });
     const ToolRun run = Tool({kAddress, "wifi", "channel", "3"});
@@ -240,12 +278,21 @@ TEST_F(ToolTest, UsageErrorsExitTwoWithoutTouchingTheRouter) {
         {{kAddress, "wifi", "security", "psk9"}, "none, wep, psk1, psk2 or psk3"},
         {{kAddress, "wan", "type", "cable"}, "static, dynamic or pppoe"},
         {{"127.0.0.1:8080", "info"}, "not a router address"},
+        // Zero-padded or octal numbers would reach another router.
+        {{"127.000.000.001", "info"}, "four decimal numbers 0-255"},
         {{"--password", "x", kAddress, "info"}, "--password-file"},
         {{"--jobs", "4", kAddress, "info"}, "fleet mode"},
         {{kAddress, "reboot"}, "--yes"},
         {{kAddress, "factory-reset"}, "--yes"},
         {{kAddress, "wifi", "key"}, "WR745N_SECRET"},
         {{"--bogus", kAddress, "info"}, "unknown option"},
+        // A negative number is a word, not an option.
+        {{kAddress, "wifi", "channel", "-1"}, "the channel is 1 to 13, not -1"},
+        // Long names count only in full.
+        {{"--us", "bob", kAddress, "info"}, "unknown option --us"},
+        {{"--json=yes", kAddress, "info"}, "--json takes no value"},
+        {{kAddress, "info", "--user"}, "--user needs a value"},
+        {{"-pAdm1n", kAddress, "info"}, "-p is not accepted"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
@@ -276,7 +323,8 @@ TEST_F(ToolTest, HelpForTheToolAndEachCommand) {
     for (const char* usage :
          {"detect", "info", "wifi on|off", "wifi name NAME", "wifi channel N", "wifi security MODE",
           "wifi key", "wan type static|dynamic|pppoe", "wan account NAME", "hosts", "log", "reboot",
-          "factory-reset", "fleet --inventory FILE", "WR745N_PASSWORD", "Examples:"}) {
+          "factory-reset", "fleet --inventory FILE", "WR745N_PASSWORD",
+          "Examples:", "= + - @ TAB or CR gets a ' in front", "shown as \\xHH"}) {
         if (std::string(usage) == "wifi on|off") {
             EXPECT_THAT(tool.out, HasSubstr("wifi on"));
             EXPECT_THAT(tool.out, HasSubstr("wifi off"));

@@ -1,5 +1,12 @@
 // Fleet mode across many emulated routers, some of which fail or hang.
 #include <gmock/gmock.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
 
 #include "tool_test.h"
 
@@ -7,8 +14,13 @@ namespace wr745n::tool_testing {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
-std::string FleetAddress(int n) { return "127.0.1." + std::to_string(n); }
+// Router n of a fleet: 127.0.1.1 onward, on into 127.0.2.x past 127.0.1.255.
+std::string FleetAddress(int n) {
+    const int host = 256 + n;  // 127.0.1.1 is host 257 of 127.0.0.0/16
+    return "127.0." + std::to_string(host / 256) + "." + std::to_string(host % 256);
+}
 
 std::string NoSpaces(std::string text) {
     std::erase(text, ' ');
@@ -43,12 +55,66 @@ protected:
         return WriteFile("inventory.csv", text);
     }
 
-    ToolRun Fleet(const std::string& inventory, std::vector<std::string> args) {
+    ToolRun Fleet(const std::string& inventory, std::vector<std::string> args,
+                  std::string input = {}, std::function<void(pid_t)> while_running = {}) {
         std::vector<std::string> all = {"fleet", "--inventory", inventory};
         all.insert(all.end(), args.begin(), args.end());
-        return RunTool({all, {"WR745N_PASSWORD=" + kAdminPassword}, {}, {}});
+        return RunTool({all,
+                        {"WR745N_PASSWORD=" + kAdminPassword},
+                        std::move(input),
+                        std::move(while_running)});
     }
+
+    // Ten routers rebooted two at a time, of which 5 and 6 never answer:
+    // once both have their request, 1 to 4 are done and 7 to 10 wait.
+    void StartRebootThatHangsHalfway() {
+        StartFleet(10);
+        for (const int n : {5, 6}) {
+            router->SetFault(kRebootPath,
+                             {emulator::Fault::Kind::Stall, 0, std::chrono::seconds(60)},
+                             FleetAddress(n));
+        }
+    }
+    void WaitForTheHangingReboots() const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < deadline) {
+            std::set<std::string> hanging;
+            for (const auto& request : router->Requests()) {
+                if (request.target.starts_with(kRebootPath) &&
+                    (request.router == FleetAddress(5) || request.router == FleetAddress(6))) {
+                    hanging.insert(request.router);
+                }
+            }
+            if (hanging.size() == 2) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ADD_FAILURE() << "routers 5 and 6 were never asked to reboot";
+    }
+    static constexpr const char* kRebootPath = "/userRpm/SysRebootRpm.htm";
 };
+
+// Address and outcome of each router row of a table, CSV or JSON lines.
+std::vector<std::pair<std::string, std::string>> RowOutcomes(const std::string& out,
+                                                             const std::string& format) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with("127.") && !line.starts_with("{\"address\"")) continue;
+        if (format == "--json") {
+            Json row;
+            std::string error;
+            EXPECT_TRUE(ParseJson(line, &row, &error)) << error;
+            rows.emplace_back(row["address"].text, row["outcome"].text);
+        } else {
+            std::replace(line.begin(), line.end(), ',', ' ');
+            std::istringstream words(line);
+            std::string address, outcome;
+            words >> address >> outcome;
+            rows.emplace_back(address, outcome);
+        }
+    }
+    return rows;
+}
 
 TEST_F(FleetTest, EveryRouterGetsItsRowInOrderWhateverTheOthersDo) {
     StartFleet(40);
@@ -136,10 +202,10 @@ TEST_F(FleetTest, RowsPastTheLookAheadKeepTheirOrderAndFailureDetail) {
     // More rows than the table and CSV hold back to lay out their columns:
     // the rest are printed as they come, and a failure among them still
     // gets its detail.
-    StartFleet(20);
-    std::string text;
     const int rows = 300;
-    for (int n = 0; n < rows; ++n) text += FleetAddress(n % 20 + 1) + "\n";
+    StartFleet(rows);
+    std::string text;
+    for (int n = 0; n < rows; ++n) text += FleetAddress(n + 1) + "\n";
     text += "127.0.2.200\n";
     const std::string inventory = WriteFile("inventory.csv", text);
 
@@ -161,7 +227,7 @@ TEST_F(FleetTest, RowsPastTheLookAheadKeepTheirOrderAndFailureDetail) {
             EXPECT_THAT(lines[0], ::testing::MatchesRegex("Address +Result +Firmware +Detail"));
         }
         for (int n = 0; n < rows; ++n) {
-            const std::string address = FleetAddress(n % 20 + 1);
+            const std::string address = FleetAddress(n + 1);
             ASSERT_THAT(lines[static_cast<size_t>(n + 1)],
                         ::testing::StartsWith(address + (csv ? ",ok," : " ")))
                 << n;
@@ -217,7 +283,13 @@ TEST_F(FleetTest, InventoryMistakesNameTheLine) {
         {"127.0.1.1,\"admin\n", "line 1: a quote is not closed"},
         {"127.0.1.1,admin,password,extra\n", "line 1: more than three fields"},
         {"127.0.1.1,admin,no-such-file\n", "cannot read the secret file"},
+        {"127.0.1.1\n127.0.1.2,admin,/dev/zero\n",
+         "inventory.csv line 2: the first line of the secret file /dev/zero is longer than 4096"},
         {"# only a comment\n\n", "names no router"},
+        {"127.0.1.1\r\n\r\n127.0.1.2:80\r\n", "line 3: \"127.0.1.2:80\" is not a router address"},
+        {"127.0.1.1,\"admin\"x\n", "line 1: text after a closing quote"},
+        {"127.0.1.1\n" + std::string(5000, 'x') + "\n",
+         "inventory.csv line 2 is longer than 4096 bytes"},
     };
     StartFleet(2);
     for (const auto& c : cases) {
@@ -225,9 +297,155 @@ TEST_F(FleetTest, InventoryMistakesNameTheLine) {
         const ToolRun run = Fleet(WriteFile("inventory.csv", c.text), {"info"});
         EXPECT_EQ(run.status, 2);
         EXPECT_THAT(run.err, HasSubstr(c.says));
+        EXPECT_THAT(run.err, Not(HasSubstr("xxxx")));  // a long line is not echoed
     }
     EXPECT_EQ(Fleet(directory + "/missing.csv", {"info"}).status, 2);
+    const ToolRun endless = Fleet("/dev/zero", {"info"});
+    EXPECT_EQ(endless.status, 2);
+    EXPECT_THAT(endless.err, HasSubstr("/dev/zero line 1 is longer than 4096 bytes"));
     EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
+}
+
+TEST_F(FleetTest, InventoryFromAnyEditorOrFromStandardInput) {
+    // A byte-order mark, CR LF line ends, quoted fields before them.
+    StartFleet(2);
+    std::string text = "\xEF\xBB\xBF";
+    text += "address,user,password_file\r\n";
+    text += "\"127.0.1.1\",\"admin\",\"" + password_file + "\"\r\n";
+    text += "# the second one uses the shared password\r\n";
+    text += "127.0.1.2 , \"admin\" ,\r\n";
+    std::string expected = "address,outcome,firmware,message\r\n";
+    for (const int n : {1, 2}) {
+        expected +=
+            FleetAddress(n) + ",ok," + NoSpaces(router->State(FleetAddress(n)).firmware) + ",\r\n";
+    }
+    const ToolRun file = Fleet(WriteFile("inventory.csv", text), {"--csv", "info", "firmware"});
+    EXPECT_EQ(file.status, 0) << file.err;
+    EXPECT_EQ(file.out, expected);
+    const ToolRun piped = Fleet("-", {"--csv", "info", "firmware"}, text);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, expected);
+
+    const ToolRun wrong = Fleet("-", {"info"}, "127.0.1.1\nbad/address\n");
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_THAT(wrong.err, HasSubstr("standard input line 2: \"bad/address\""));
+}
+
+TEST_F(FleetTest, ARouterNamedTwiceIsNotChangedTwice) {
+    StartFleet(2);
+    struct Case {
+        std::string text;
+        std::vector<std::string> command;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"127.0.1.1\n127.0.1.2\n# again\n127.0.1.1,admin,password\n",
+         {"--yes", "reboot"},
+         "inventory.csv lines 1 and 4 both name 127.0.1.1"},
+        {"router-a.test\nRouter-A.test\n",
+         {"--yes", "reboot"},
+         "inventory.csv lines 1 and 2 both name Router-A.test"},
+        // Reading commands refuse it too: the inventory is wrong either way.
+        {"127.0.1.2\n127.0.1.2\n", {"info"}, "inventory.csv lines 1 and 2 both name 127.0.1.2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const ToolRun run = Fleet(WriteFile("inventory.csv", c.text), c.command);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+    }
+    EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
+}
+
+TEST_F(FleetTest, AnInterruptedRunKeepsItsRecord) {
+    struct Case {
+        std::string format;  // "" for the table
+        int signal;
+        int status;
+        std::string stopped_by;
+    };
+    const Case cases[] = {
+        {"", SIGINT, 130, "SIGINT"},
+        {"--csv", SIGTERM, 143, "SIGTERM"},
+        {"--json", SIGINT, 130, "SIGINT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        StartRebootThatHangsHalfway();
+        std::vector<std::string> args = {"--yes", "--jobs", "2", "reboot"};
+        if (!c.format.empty()) args.insert(args.begin(), c.format);
+        const ToolRun run = Fleet(Inventory(10), args, {}, [&](pid_t pid) {
+            WaitForTheHangingReboots();
+            kill(pid, c.signal);
+        });
+        EXPECT_EQ(run.status, c.status) << run.err;
+        // Not held up by the calls that still hang.
+        EXPECT_LT(run.seconds, 20);
+
+        std::vector<std::pair<std::string, std::string>> expected;
+        for (int n = 1; n <= 10; ++n) {
+            expected.emplace_back(FleetAddress(n), n <= 4   ? "ok"
+                                                   : n <= 6 ? "interrupted"
+                                                            : "not-started");
+        }
+        EXPECT_EQ(RowOutcomes(run.out, c.format), expected) << run.out;
+        for (int n = 1; n <= 10; ++n) {
+            EXPECT_EQ(router->RebootCount(FleetAddress(n)), n <= 4 ? 1 : 0) << n;
+        }
+        for (const auto& request : router->Requests()) {
+            EXPECT_THAT(request.router, Not(::testing::AnyOf(FleetAddress(7), FleetAddress(8),
+                                                             FleetAddress(9), FleetAddress(10))));
+        }
+
+        if (c.format == "--json") {
+            std::vector<Json> lines;
+            std::string error;
+            ASSERT_TRUE(ParseJsonLines(run.out, &lines, &error)) << error;
+            ASSERT_EQ(lines.size(), 11u);
+            const Json& summary = lines.back()["summary"];
+            EXPECT_EQ(summary["routers"].number, 10);
+            EXPECT_EQ(summary["ok"].number, 4);
+            EXPECT_EQ(summary["failed"].number, 0);
+            EXPECT_EQ(summary["outcomes"]["interrupted"].number, 2);
+            EXPECT_EQ(summary["outcomes"]["not-started"].number, 4);
+            EXPECT_EQ(summary["stopped_by"].text, c.stopped_by);
+            EXPECT_EQ(lines[4]["error"]["kind"].text, "interrupted");
+        } else {
+            const std::string& summary = c.format == "--csv" ? run.err : run.out;
+            EXPECT_THAT(summary,
+                        HasSubstr("10 routers: 4 ok, 0 failed, 2 interrupted, 4 not-started in "));
+            EXPECT_THAT(summary, HasSubstr("Stopped by " + c.stopped_by));
+        }
+    }
+}
+
+TEST_F(FleetTest, ASecondSignalEndsTheRunAtOnce) {
+    // The two signals reach the stopped tool together, so the second one
+    // comes before the first could be acted upon.
+    StartRebootThatHangsHalfway();
+    const ToolRun run =
+        Fleet(Inventory(10), {"--json", "--yes", "--jobs", "2", "reboot"}, {}, [&](pid_t pid) {
+            WaitForTheHangingReboots();
+            kill(pid, SIGSTOP);
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            for (std::string state; state.find(") T") == std::string::npos &&
+                                    std::chrono::steady_clock::now() < deadline;) {
+                std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+                std::getline(stat, state);
+            }
+            kill(pid, SIGINT);
+            kill(pid, SIGTERM);
+            kill(pid, SIGCONT);
+        });
+    EXPECT_EQ(run.status, 143);
+    EXPECT_LT(run.seconds, 20);
+    EXPECT_THAT(run.err, HasSubstr("stopped at once by a second signal"));
+    // The rows printed before stand (routers 1 to 4 at most); no further
+    // row and no summary follow.
+    const auto rows = RowOutcomes(run.out, "--json");
+    EXPECT_LE(rows.size(), 4u) << run.out;
+    EXPECT_THAT(rows, ::testing::Each(::testing::Pair(::testing::_, "ok")));
+    EXPECT_THAT(run.out, Not(HasSubstr("summary")));
 }
 
 }  // namespace

@@ -67,6 +67,32 @@ TEST_F(ToolTest, NoSecretStandsOnTheArgumentList) {
     EXPECT_THAT(run.out + run.err, Not(HasSubstr(new_key)));
 }
 
+TEST_F(ToolTest, SecretFilesAreReadWithALimit) {
+    const std::string long_line = WriteFile("long", std::string(10000, 's') + "\n");
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--password-file", "/dev/zero", kAddress, "info"},
+         "secret file /dev/zero is longer than 4096 bytes"},
+        {{"--password-file", long_line, kAddress, "info"},
+         "secret file " + long_line + " is longer than 4096 bytes"},
+        {{"--password-file", password_file, "--secret-file", "/dev/zero", kAddress, "wifi", "key"},
+         "secret file /dev/zero is longer than 4096 bytes"},
+        {{"--password-file", directory, kAddress, "info"},
+         "cannot read the secret file " + directory},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const ToolRun run = RunTool({c.args, {}, {}, {}});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr(c.says));
+        EXPECT_THAT(run.err, Not(HasSubstr("ss")));
+    }
+    EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
+}
+
 TEST_F(ToolTest, PasswordTypedAtThePromptIsNotEchoed) {
     if (!PseudoTerminalsAvailable()) GTEST_SKIP() << "no pseudo-terminal here";
     const TerminalRun run = RunToolOnTerminal({kAddress, "info", "firmware"}, {},

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "http/form_encoding.h"
 #include "common/router_address.h"
+#include "http/form_encoding.h"
 
 namespace wr745n {
 namespace {
@@ -37,6 +37,26 @@ TEST(RouterAddress, AnythingThatCouldRedirectARequestIsRefused) {
           "127.0.0.1\\x", "127.0.0.1%2f", "127.0.0.1 ", " 127.0.0.1", "127.0.0.1\r\nHost: x",
           "a\tb", "a\x7f", "127.0.0.1?q"}) {
         EXPECT_FALSE(IsUsableRouterAddress(address)) << address;
+    }
+}
+
+TEST(RouterAddress, TheProblemNamesTheFirstOffendingByte) {
+    struct Case {
+        const char* address;
+        AddressProblem problem;
+        char byte;
+    };
+    const Case cases[] = {
+        {"", AddressProblem::Empty, 0},
+        {"router.lan", AddressProblem::None, 0},
+        {"a/b c", AddressProblem::UrlPunctuation, '/'},
+        {"a b/c", AddressProblem::SpaceOrControl, ' '},
+        {"10.0.0.1\x7f:80", AddressProblem::SpaceOrControl, '\x7f'},
+    };
+    for (const auto& c : cases) {
+        const AddressCheck check = FindAddressProblem(c.address);
+        EXPECT_EQ(check.problem, c.problem) << c.address;
+        EXPECT_EQ(check.byte, c.byte) << c.address;
     }
 }
 

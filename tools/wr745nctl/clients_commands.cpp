@@ -19,24 +19,6 @@ std::string ConnectionName(const std::string& kind) {
     return GbkToUtf8(kind);
 }
 
-CommandResult ListHosts(const CommandContext& c) {
-    CommandResult result;
-    std::vector<HostInfo> hosts;
-    if (c.module.GetHostList(c.login.address, c.login.user, c.login.password, &hosts) != 0) {
-        return Failed(std::move(result), "reading the list of attached hosts");
-    }
-    Table table{"hosts",
-                {"ip", "mac", "name", "connection"},
-                {"IP address", "MAC address", "Name", "Connection"},
-                {}};
-    for (const auto& host : hosts) {
-        table.rows.push_back({GbkToUtf8(host.strIp), GbkToUtf8(host.strMac),
-                              GbkToUtf8(host.strName), ConnectionName(host.strType)});
-    }
-    result.report.table = std::move(table);
-    return Done(std::move(result));
-}
-
 // The log arrives as the body of the page's array: quoted entries, each
 // followed by a comma and a line break.
 std::vector<std::string> SplitLog(const std::string& raw) {
@@ -58,7 +40,27 @@ std::vector<std::string> SplitLog(const std::string& raw) {
     return entries;
 }
 
-CommandResult ReadLog(const CommandContext& c) {
+}  // namespace
+
+CommandResult RunHosts(const Invocation&, const CommandContext& c) {
+    CommandResult result;
+    std::vector<HostInfo> hosts;
+    if (c.module.GetHostList(c.login.address, c.login.user, c.login.password, &hosts) != 0) {
+        return Failed(std::move(result), "reading the list of attached hosts");
+    }
+    Table table{"hosts",
+                {"ip", "mac", "name", "connection"},
+                {"IP address", "MAC address", "Name", "Connection"},
+                {}};
+    for (const auto& host : hosts) {
+        table.rows.push_back({GbkToUtf8(host.strIp), GbkToUtf8(host.strMac),
+                              GbkToUtf8(host.strName), ConnectionName(host.strType)});
+    }
+    result.report.table = std::move(table);
+    return Done(std::move(result));
+}
+
+CommandResult RunLog(const Invocation&, const CommandContext& c) {
     CommandResult result;
     std::string raw;
     if (c.module.GetLog(c.login.address, c.login.user, c.login.password, &raw) != 0) {
@@ -68,19 +70,6 @@ CommandResult ReadLog(const CommandContext& c) {
     for (auto& entry : SplitLog(raw)) table.rows.push_back({std::move(entry)});
     result.report.table = std::move(table);
     return Done(std::move(result));
-}
-
-}  // namespace
-
-CommandResult RunClientsCommand(const Invocation& invocation, const CommandContext& c) {
-    switch (invocation.command->id) {
-        case CommandId::Hosts:
-            return ListHosts(c);
-        case CommandId::Log:
-            return ReadLog(c);
-        default:
-            return Failed({}, "running an unknown listing command");
-    }
 }
 
 }  // namespace wr745nctl

@@ -32,6 +32,16 @@ enum class CommandId {
 // The new secret a command sends to the router.
 enum class NewSecret { None, WirelessKey, PppoePassword };
 
+struct Invocation;
+struct CommandContext;
+struct CommandResult;
+
+// Checks a command's arguments and writes what they say into the invocation.
+using ArgumentReader = void (*)(std::span<const std::string> arguments, Invocation& invocation);
+// Runs a command against one router through the module.
+using CommandHandler = CommandResult (*)(const Invocation& invocation,
+                                         const CommandContext& context);
+
 struct CommandDef {
     CommandId id;
     std::string_view name;     // the command words, e.g. "wifi name"
@@ -41,6 +51,8 @@ struct CommandDef {
     size_t argument_count;     // words after the command words
     bool changes_router;
     bool asks_confirmation;  // on a terminal; --yes otherwise
+    ArgumentReader prepare;  // null for a command without arguments or secrets
+    CommandHandler run;
 };
 
 std::span<const CommandDef> AllCommands();

@@ -27,15 +27,35 @@ struct CommandResult {
     Report report;
     std::string failed_step;  // what could not be done, e.g. "reading the network name"
     std::string hint;         // the reason, when the command could tell it itself
+    double seconds = 0;       // how long the command took
 };
 
-CommandResult RunCommand(const Invocation& invocation, const CommandContext& context);
+// Runs the command's handler from the command table.
+CommandResult RunCommand(const Invocation&, const CommandContext&);
 
-// One per command group.
-CommandResult RunDeviceCommand(const Invocation& invocation, const CommandContext& context);
-CommandResult RunWirelessCommand(const Invocation& invocation, const CommandContext& context);
-CommandResult RunWanCommand(const Invocation& invocation, const CommandContext& context);
-CommandResult RunClientsCommand(const Invocation& invocation, const CommandContext& context);
+// The handlers, one per command; the command table names them.
+// Detect, info, reboot, factory-reset (device_commands.cpp).
+CommandResult RunDetect(const Invocation&, const CommandContext&);
+CommandResult RunInfo(const Invocation&, const CommandContext&);
+CommandResult RunInfoFirmware(const Invocation&, const CommandContext&);
+CommandResult RunInfoHardware(const Invocation&, const CommandContext&);
+CommandResult RunReboot(const Invocation&, const CommandContext&);
+CommandResult RunFactoryReset(const Invocation&, const CommandContext&);
+// Wifi and its changes (wireless_commands.cpp).
+CommandResult RunWifi(const Invocation&, const CommandContext&);
+CommandResult RunWifiOn(const Invocation&, const CommandContext&);
+CommandResult RunWifiOff(const Invocation&, const CommandContext&);
+CommandResult RunWifiName(const Invocation&, const CommandContext&);
+CommandResult RunWifiChannel(const Invocation&, const CommandContext&);
+CommandResult RunWifiSecurity(const Invocation&, const CommandContext&);
+CommandResult RunWifiKey(const Invocation&, const CommandContext&);
+// Wan and its changes (wan_commands.cpp).
+CommandResult RunWan(const Invocation&, const CommandContext&);
+CommandResult RunWanType(const Invocation&, const CommandContext&);
+CommandResult RunWanAccount(const Invocation&, const CommandContext&);
+// Hosts and log (clients_commands.cpp).
+CommandResult RunHosts(const Invocation&, const CommandContext&);
+CommandResult RunLog(const Invocation&, const CommandContext&);
 
 // Shared by the groups: a failed export ends the command at `step`.
 inline CommandResult Failed(CommandResult result, std::string step, std::string hint = {}) {

@@ -8,16 +8,6 @@ namespace {
 
 constexpr const char* kModel = "TL-WR745N";
 
-CommandResult Detect(const CommandContext& c) {
-    CommandResult result;
-    bool is_model = false;
-    c.module.IsDevice(c.login.address, c.login.user, c.login.password, &is_model);
-    result.report.fields.push_back({"is_wr745n", kModel, is_model, is_model ? "yes" : "no"});
-    result.report.sentence_only = true;
-    if (!is_model) return Failed(std::move(result), "recognising the device as a TL-WR745N");
-    return Done(std::move(result), c.login.address + " is a TL-WR745N");
-}
-
 CommandResult ReadVersion(const CommandContext& c, CommandResult result, bool firmware) {
     std::string version;
     const auto read = firmware ? c.module.GetSoftwareVersion : c.module.GetHardwareVersion;
@@ -33,7 +23,19 @@ CommandResult ReadVersion(const CommandContext& c, CommandResult result, bool fi
     return result;
 }
 
-CommandResult Info(const CommandContext& c) {
+}  // namespace
+
+CommandResult RunDetect(const Invocation&, const CommandContext& c) {
+    CommandResult result;
+    bool is_model = false;
+    c.module.IsDevice(c.login.address, c.login.user, c.login.password, &is_model);
+    result.report.fields.push_back({"is_wr745n", kModel, is_model, is_model ? "yes" : "no"});
+    result.report.sentence_only = true;
+    if (!is_model) return Failed(std::move(result), "recognising the device as a TL-WR745N");
+    return Done(std::move(result), c.login.address + " is a TL-WR745N");
+}
+
+CommandResult RunInfo(const Invocation&, const CommandContext& c) {
     CommandResult result;
     bool is_model = false;
     c.module.IsDevice(c.login.address, c.login.user, c.login.password, &is_model);
@@ -44,32 +46,26 @@ CommandResult Info(const CommandContext& c) {
     return ReadVersion(c, std::move(result), false);
 }
 
-}  // namespace
+CommandResult RunInfoFirmware(const Invocation&, const CommandContext& c) {
+    return ReadVersion(c, {}, true);
+}
 
-CommandResult RunDeviceCommand(const Invocation& invocation, const CommandContext& c) {
-    const RouterLogin& login = c.login;
-    switch (invocation.command->id) {
-        case CommandId::Detect:
-            return Detect(c);
-        case CommandId::Info:
-            return Info(c);
-        case CommandId::InfoFirmware:
-            return ReadVersion(c, {}, true);
-        case CommandId::InfoHardware:
-            return ReadVersion(c, {}, false);
-        case CommandId::Reboot:
-            if (c.module.RebootDevice(login.address, login.user, login.password) != 0) {
-                return Failed({}, "requesting the reboot");
-            }
-            return Done({}, "reboot requested: the router restarts now");
-        case CommandId::FactoryReset:
-            if (c.module.ManagementDevice(login.address, login.user, login.password) != 0) {
-                return Failed({}, "requesting the factory reset");
-            }
-            return Done({}, "factory reset requested: the router restarts with factory settings");
-        default:
-            return Failed({}, "running an unknown device command");
+CommandResult RunInfoHardware(const Invocation&, const CommandContext& c) {
+    return ReadVersion(c, {}, false);
+}
+
+CommandResult RunReboot(const Invocation&, const CommandContext& c) {
+    if (c.module.RebootDevice(c.login.address, c.login.user, c.login.password) != 0) {
+        return Failed({}, "requesting the reboot");
     }
+    return Done({}, "reboot requested: the router restarts now");
+}
+
+CommandResult RunFactoryReset(const Invocation&, const CommandContext& c) {
+    if (c.module.ManagementDevice(c.login.address, c.login.user, c.login.password) != 0) {
+        return Failed({}, "requesting the factory reset");
+    }
+    return Done({}, "factory reset requested: the router restarts with factory settings");
 }
 
 }  // namespace wr745nctl

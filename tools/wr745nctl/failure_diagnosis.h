@@ -16,6 +16,8 @@ enum class FailureKind {
     HttpError,           // its start page came with another status
     OperationFailed,     // all is well with the router, the operation itself failed
     TimedOut,            // fleet mode: the router took longer than --timeout
+    Interrupted,         // fleet mode: stopped by a signal while its call ran; outcome unknown
+    NotStarted,          // fleet mode: stopped by a signal before its turn
 };
 
 struct Diagnosis {
@@ -26,8 +28,8 @@ struct Diagnosis {
 // The stable name of a kind for JSON and CSV, e.g. "credentials-refused".
 std::string_view FailureKindName(FailureKind kind);
 
-// `failed_step` and `hint` come from the command (CommandResult).
-Diagnosis DiagnoseFailure(const RouterLogin& login, const std::string& failed_step,
-                          const std::string& hint);
+// After `failed` (its step, hint and time) the router's start page is asked
+// for, with the module's own limits; a wait is reported as it was.
+Diagnosis DiagnoseFailure(const RouterLogin& login, const CommandResult& failed);
 
 }  // namespace wr745nctl

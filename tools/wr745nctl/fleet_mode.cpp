@@ -15,6 +15,7 @@
 #include "login_input.h"
 #include "progress_bar.h"
 #include "secret_sources.h"
+#include "stop_signals.h"
 
 namespace wr745nctl {
 
@@ -42,8 +43,14 @@ std::vector<RouterLogin> Logins(const CliOptions& options,
         if (!entry.password_file.empty()) {
             auto found = files.find(entry.password_file);
             if (found == files.end()) {
-                found =
-                    files.emplace(entry.password_file, ReadSecretFile(entry.password_file)).first;
+                try {
+                    found = files.emplace(entry.password_file, ReadSecretFile(entry.password_file))
+                                .first;
+                } catch (const UsageError& error) {
+                    throw UsageError(
+                        InventoryLine(options.inventory, entry.line) + ": " + error.what(),
+                        "fleet");
+                }
             }
             login.password = found->second;
         }
@@ -64,6 +71,31 @@ RouterOutcome TimedOut(double limit_seconds) {
     return outcome;
 }
 
+// A router of a run stopped by `signal_name`.
+RouterOutcome Unfinished(Ending ending, const std::string& signal_name) {
+    RouterOutcome outcome;
+    if (ending == Ending::Interrupted) {
+        outcome.failure = Diagnosis{FailureKind::Interrupted,
+                                    "its call was still running when " + signal_name +
+                                        " came: whether the router carried it out is unknown"};
+    } else {
+        outcome.failure =
+            Diagnosis{FailureKind::NotStarted, "not contacted: " + signal_name + " came first"};
+    }
+    return outcome;
+}
+
+RouterOutcome SlotOutcome(FleetSlot slot, double limit_seconds, const StopSignals& signals) {
+    switch (slot.ending) {
+        case Ending::Finished:
+            return std::move(*slot.outcome);
+        case Ending::TimedOut:
+            return TimedOut(limit_seconds);
+        default:
+            return Unfinished(slot.ending, StopSignalName(signals.first()));
+    }
+}
+
 }  // namespace
 
 int RunFleet(const CliOptions& options) {
@@ -77,6 +109,9 @@ int RunFleet(const CliOptions& options) {
                          "fleet");
     }
     const std::vector<InventoryEntry> entries = ReadInventory(options.inventory);
+    // A router named twice would be read twice or, worse, changed or rebooted
+    // twice: every command refuses such an inventory.
+    RefuseRepeatedAddresses(options.inventory, entries);
 
     Module module;
     std::string load_error;
@@ -93,6 +128,8 @@ int RunFleet(const CliOptions& options) {
     const auto timeout =
         std::chrono::milliseconds(static_cast<long long>(options.timeout_seconds * 1000));
     FleetRunner runner(entries.size(), options.jobs, timeout);
+    // Before the first thread: Ctrl-C stops the run but keeps its record.
+    const StopSignals signals([&runner](int) { runner.Stop(); });
 
     const auto task = [&module, &logins, &invocation, &new_secret, &options](size_t index) {
         const auto start = Clock::now();
@@ -100,8 +137,7 @@ int RunFleet(const CliOptions& options) {
         RouterOutcome outcome;
         outcome.result = RunCommand(invocation, context);
         if (!outcome.result.ok) {
-            outcome.failure =
-                DiagnoseFailure(context.login, outcome.result.failed_step, outcome.result.hint);
+            outcome.failure = DiagnoseFailure(context.login, outcome.result);
         }
         outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         return outcome;
@@ -121,8 +157,8 @@ int RunFleet(const CliOptions& options) {
     runner.Run(
         task, [&](size_t, bool failed) { progress.Count(failed); },
         [&](size_t index, FleetSlot slot) {
-            FleetRow row{entries[index].address, slot.timed_out ? TimedOut(options.timeout_seconds)
-                                                                : std::move(*slot.outcome)};
+            FleetRow row{entries[index].address,
+                         SlotOutcome(std::move(slot), options.timeout_seconds, signals)};
             tally.Add(row);
             if (options.format == OutputFormat::Json) {
                 to_stdout(FleetJsonLine(command, row));
@@ -133,26 +169,31 @@ int RunFleet(const CliOptions& options) {
         [&] { progress.Draw(); });
     progress.Finish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const int stop_signal = signals.first();
+    const std::string stopped_by = stop_signal != 0 ? StopSignalName(stop_signal) : "";
 
     switch (options.format) {
         case OutputFormat::Json:
-            Print(stdout, FleetJsonSummary(command, tally, seconds));
+            Print(stdout, FleetJsonSummary(command, tally, seconds, stopped_by));
             break;
         case OutputFormat::Csv:
             rows.Finish();
-            Print(stderr, FleetSummaryText(tally, seconds));
+            Print(stderr, FleetSummaryText(tally, seconds, stopped_by));
             break;
         case OutputFormat::Text:
             rows.Finish();
             std::fputc('\n', stdout);
-            Print(stdout, FleetSummaryText(tally, seconds));
+            Print(stdout, FleetSummaryText(tally, seconds, stopped_by));
             break;
     }
     const bool all_ok = tally.ok == tally.routers;
-    const int status = all_ok ? kExitSuccess : kExitOperationFailed;
+    const int status = stop_signal != 0 ? kExitSignalBase + stop_signal
+                       : all_ok         ? kExitSuccess
+                                        : kExitOperationFailed;
     if (runner.HasAbandonedTasks()) {
-        // A given-up call is still inside the module and uses this function's
-        // data; end the process here rather than unwind under it.
+        // A given-up or interrupted call is still inside the module and uses
+        // this function's data; end the process here rather than unwind
+        // under it.
         std::fflush(nullptr);
         std::_Exit(status);
     }

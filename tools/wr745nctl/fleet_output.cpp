@@ -11,6 +11,10 @@ namespace {
 
 bool Ok(const RouterOutcome& outcome) { return !outcome.failure.has_value(); }
 
+bool Is(const RouterOutcome& outcome, FailureKind kind) {
+    return outcome.failure && outcome.failure->kind == kind;
+}
+
 }  // namespace
 
 std::string OutcomeName(const RouterOutcome& outcome) {
@@ -51,6 +55,8 @@ std::string FleetJsonLine(const std::string& command, const FleetRow& row) {
 void FleetTally::Add(const FleetRow& row) {
     ++routers;
     if (Ok(row.outcome)) ++ok;
+    if (Is(row.outcome, FailureKind::Interrupted)) ++interrupted;
+    if (Is(row.outcome, FailureKind::NotStarted)) ++not_started;
     ++outcomes[OutcomeName(row.outcome)];
     for (const auto& field : row.outcome.result.report.fields) {
         Versions* versions = field.key == "firmware"   ? &firmware
@@ -62,7 +68,8 @@ void FleetTally::Add(const FleetRow& row) {
     }
 }
 
-std::string FleetJsonSummary(const std::string& command, const FleetTally& tally, double seconds) {
+std::string FleetJsonSummary(const std::string& command, const FleetTally& tally, double seconds,
+                             const std::string& stopped_by) {
     JsonWriter json;
     json.BeginObject();
     json.Key("summary");
@@ -74,7 +81,7 @@ std::string FleetJsonSummary(const std::string& command, const FleetTally& tally
     json.Key("ok");
     json.Number(static_cast<long long>(tally.ok));
     json.Key("failed");
-    json.Number(static_cast<long long>(tally.routers - tally.ok));
+    json.Number(static_cast<long long>(tally.failed()));
     json.Key("outcomes");
     json.BeginObject();
     for (const auto& [name, count] : tally.outcomes) {
@@ -84,29 +91,45 @@ std::string FleetJsonSummary(const std::string& command, const FleetTally& tally
     json.EndObject();
     json.Key("seconds");
     json.Number(seconds);
+    if (!stopped_by.empty()) {
+        json.Key("stopped_by");
+        json.String(stopped_by);
+    }
     json.EndObject();
     json.EndObject();
     return json.text() + '\n';
 }
 
-std::string FleetSummaryText(const FleetTally& tally, double seconds) {
+std::string FleetSummaryText(const FleetTally& tally, double seconds,
+                             const std::string& stopped_by) {
     char time[32];
     std::snprintf(time, sizeof time, "%.1f s", seconds);
+    const std::string interrupted(FailureKindName(FailureKind::Interrupted));
+    const std::string not_started(FailureKindName(FailureKind::NotStarted));
     const size_t routers = tally.routers;
     std::string out = std::to_string(routers) + (routers == 1 ? " router: " : " routers: ") +
-                      std::to_string(tally.ok) + " ok, " + std::to_string(routers - tally.ok) +
+                      std::to_string(tally.ok) + " ok, " + std::to_string(tally.failed()) +
                       " failed";
-    if (tally.ok < routers) {
+    if (tally.failed() > 0) {
         out += " (";
         bool first = true;
         for (const auto& [name, count] : tally.outcomes) {
-            if (name == "ok") continue;
+            if (name == "ok" || name == interrupted || name == not_started) continue;
             out += (first ? "" : ", ") + std::to_string(count) + " " + name;
             first = false;
         }
         out += ")";
     }
+    if (!stopped_by.empty()) {
+        out += ", " + std::to_string(tally.interrupted) + " " + interrupted + ", " +
+               std::to_string(tally.not_started) + " " + not_started;
+    }
     out += std::string(" in ") + time + "\n";
+    if (!stopped_by.empty()) {
+        out += "Stopped by " + stopped_by + ": whether the " + interrupted +
+               " routers carried out the command is unknown; the " + not_started +
+               " ones were not contacted.\n";
+    }
 
     // The audit's answer: which versions the fleet runs.
     for (const FleetTally::Versions* versions : {&tally.firmware, &tally.hardware}) {

@@ -28,19 +28,28 @@ struct FleetTally {
 
     size_t routers = 0;
     size_t ok = 0;
+    // Routers of a stopped run, neither ok nor failed.
+    size_t interrupted = 0;
+    size_t not_started = 0;
     std::map<std::string, size_t> outcomes;  // routers per outcome name, "ok" included
     Versions firmware;
     Versions hardware;
 
     void Add(const FleetRow& row);
+    size_t failed() const { return routers - ok - interrupted - not_started; }
 };
 
 // One JSON line for one router, with its line end.
 std::string FleetJsonLine(const std::string& command, const FleetRow& row);
-// The closing JSON line: counts per outcome and the time taken.
-std::string FleetJsonSummary(const std::string& command, const FleetTally& tally, double seconds);
+// The closing JSON line: counts per outcome and the time taken, and the
+// signal that stopped the run (`stopped_by`, empty when none did).
+std::string FleetJsonSummary(const std::string& command, const FleetTally& tally, double seconds,
+                             const std::string& stopped_by = {});
 // E.g. "50 routers: 48 ok, 2 failed (1 unreachable, 1 timed-out) in 1.4 s",
-// then a tally of the firmware and hardware versions found.
-std::string FleetSummaryText(const FleetTally& tally, double seconds);
+// then a tally of the firmware and hardware versions found. A stopped run
+// counts its interrupted and not-started routers apart and says what
+// stopped it.
+std::string FleetSummaryText(const FleetTally& tally, double seconds,
+                             const std::string& stopped_by = {});
 
 }  // namespace wr745nctl

@@ -3,7 +3,6 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -11,13 +10,11 @@
 
 namespace wr745nctl {
 
-namespace {
-
 using Clock = std::chrono::steady_clock;
 
-// Owned jointly by the caller and every worker thread: a thread that was
+// Owned jointly by the runner and every worker thread: a thread that was
 // given up may still return into it after Run() has returned.
-struct Shared {
+struct FleetRunState {
     std::mutex mutex;
     std::condition_variable changed;  // only Run() waits on it
     FleetRunner::Task task;
@@ -27,13 +24,16 @@ struct Shared {
     std::deque<FleetSlot> window;
     size_t window_start = 0;
     std::map<size_t, Clock::time_point> running;          // start times of the calls in flight
-    std::set<size_t> given_up;                            // timed out, their calls still running
+    std::set<size_t> given_up;                            // handed on, their calls still running
     std::vector<std::pair<size_t, bool>> newly_finished;  // router, failed
-    size_t finished = 0;
+    size_t finished = 0;  // routers whose turn has ended, whatever the ending
     int live_workers = 0;
+    bool stop_requested = false;
 
     FleetSlot& Slot(size_t index) { return window[index - window_start]; }
 };
+
+namespace {
 
 RouterOutcome RunGuarded(const FleetRunner::Task& task, size_t index) {
     try {
@@ -47,9 +47,9 @@ RouterOutcome RunGuarded(const FleetRunner::Task& task, size_t index) {
 }
 
 // A detached worker holds its own share of the state for as long as it runs.
-void Work(std::shared_ptr<Shared> shared) {  // NOLINT(performance-unnecessary-value-param)
+void Work(std::shared_ptr<FleetRunState> shared) {  // NOLINT(performance-unnecessary-value-param)
     std::unique_lock lock(shared->mutex);
-    while (shared->next < shared->count) {
+    while (!shared->stop_requested && shared->next < shared->count) {
         const size_t index = shared->next++;
         shared->window.emplace_back();
         shared->running.emplace(index, Clock::now());
@@ -57,12 +57,14 @@ void Work(std::shared_ptr<Shared> shared) {  // NOLINT(performance-unnecessary-v
         RouterOutcome outcome = RunGuarded(shared->task, index);
         lock.lock();
         if (shared->given_up.erase(index) > 0) {
-            // Reported as timed out already; a replacement took this thread's place.
+            // Handed on already (timed out or interrupted); when timed out,
+            // a replacement took this thread's place.
             break;
         }
         shared->running.erase(index);
         const bool failed = outcome.failure.has_value();
         shared->Slot(index).outcome = std::move(outcome);
+        shared->Slot(index).ending = Ending::Finished;
         shared->newly_finished.emplace_back(index, failed);
         ++shared->finished;
         shared->changed.notify_one();
@@ -71,18 +73,61 @@ void Work(std::shared_ptr<Shared> shared) {  // NOLINT(performance-unnecessary-v
     shared->changed.notify_one();
 }
 
-void StartWorker(const std::shared_ptr<Shared>& shared) { std::thread(Work, shared).detach(); }
+void StartWorker(const std::shared_ptr<FleetRunState>& shared) {
+    std::thread(Work, shared).detach();
+}
 
-bool Done(const FleetSlot& slot) { return slot.outcome.has_value() || slot.timed_out; }
+void GiveUpCallsOverTime(const std::shared_ptr<FleetRunState>& shared,
+                         std::chrono::milliseconds timeout) {
+    const auto now = Clock::now();
+    for (auto call = shared->running.begin(); call != shared->running.end();) {
+        if (now - call->second < timeout) {
+            ++call;
+            continue;
+        }
+        const size_t index = call->first;
+        shared->Slot(index).ending = Ending::TimedOut;
+        shared->newly_finished.emplace_back(index, true);
+        ++shared->finished;
+        shared->given_up.insert(index);
+        call = shared->running.erase(call);
+        if (!shared->stop_requested && shared->next < shared->count) {
+            ++shared->live_workers;
+            StartWorker(shared);
+        }
+    }
+}
+
+// After Stop(): every call in flight ends as interrupted and every router
+// not yet started as not started, so that the whole fleet is handed on.
+void EndTheRest(FleetRunState& shared) {
+    for (const auto& call : shared.running) {
+        shared.Slot(call.first).ending = Ending::Interrupted;
+        shared.given_up.insert(call.first);
+        ++shared.finished;
+    }
+    shared.running.clear();
+    for (; shared.next < shared.count; ++shared.next) {
+        shared.window.emplace_back().ending = Ending::NotStarted;
+        ++shared.finished;
+    }
+}
 
 }  // namespace
 
 FleetRunner::FleetRunner(size_t count, int jobs, std::chrono::milliseconds timeout)
-    : count_(count), jobs_(jobs), timeout_(timeout) {}
+    : count_(count), jobs_(jobs), timeout_(timeout), state_(std::make_shared<FleetRunState>()) {}
+
+void FleetRunner::Stop() {
+    const std::lock_guard lock(state_->mutex);
+    state_->stop_requested = true;
+    state_->changed.notify_one();
+}
 
 void FleetRunner::Run(Task task, const FinishListener& finished, const InOrderSink& in_order,
                       const std::function<void()>& tick) {
-    auto shared = std::make_shared<Shared>();
+    const std::shared_ptr<FleetRunState>& shared = state_;
+    std::unique_lock lock(shared->mutex);
     shared->task = std::move(task);
     shared->count = count_;
 
@@ -90,38 +135,23 @@ void FleetRunner::Run(Task task, const FinishListener& finished, const InOrderSi
     // first call while the next one is being created.
     const size_t workers = std::min(count_, static_cast<size_t>(std::max(jobs_, 1)));
     shared->live_workers = static_cast<int>(workers);
+    lock.unlock();
     for (size_t i = 0; i < workers; ++i) StartWorker(shared);
 
-    std::unique_lock lock(shared->mutex);
+    lock.lock();
     std::vector<std::pair<size_t, bool>> finished_now;
     std::vector<std::pair<size_t, FleetSlot>> ready_now;
     while (true) {
         shared->changed.wait_for(lock, std::chrono::milliseconds(100), [&] {
-            return !shared->newly_finished.empty() || shared->finished == count_;
+            return !shared->newly_finished.empty() || shared->finished == count_ ||
+                   shared->stop_requested;
         });
-        if (timeout_.count() > 0) {
-            const auto now = Clock::now();
-            for (auto call = shared->running.begin(); call != shared->running.end();) {
-                if (now - call->second < timeout_) {
-                    ++call;
-                    continue;
-                }
-                const size_t index = call->first;
-                shared->Slot(index).timed_out = true;
-                shared->newly_finished.emplace_back(index, true);
-                ++shared->finished;
-                shared->given_up.insert(index);
-                call = shared->running.erase(call);
-                if (shared->next < count_) {
-                    ++shared->live_workers;
-                    StartWorker(shared);
-                }
-            }
-        }
+        if (timeout_.count() > 0) GiveUpCallsOverTime(shared, timeout_);
+        if (shared->stop_requested) EndTheRest(*shared);
         finished_now.swap(shared->newly_finished);
         // The outcomes move out of the shared window: the listeners run
         // without the lock, and nothing is kept once handed on.
-        while (!shared->window.empty() && Done(shared->window.front())) {
+        while (!shared->window.empty() && shared->window.front().ending != Ending::Pending) {
             ready_now.emplace_back(shared->window_start, std::move(shared->window.front()));
             shared->window.pop_front();
             ++shared->window_start;

@@ -3,11 +3,12 @@
 // takes its place, so that a hanging router never holds up the others.
 // Outcomes are handed on in router order as soon as every earlier one is
 // in, and not kept: memory follows the number of routers in flight, not the
-// size of the fleet.
+// size of the fleet. A run can be stopped from another thread.
 #pragma once
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "commands.h"
@@ -21,10 +22,23 @@ struct RouterOutcome {
     double seconds = 0;
 };
 
-struct FleetSlot {
-    std::optional<RouterOutcome> outcome;  // empty when timed out
-    bool timed_out = false;
+// How a router's turn ended.
+enum class Ending {
+    Pending,      // not yet: its call runs or it waits for its turn
+    Finished,     // the task returned
+    TimedOut,     // given up after the time limit
+    Interrupted,  // the run was stopped while its call ran
+    NotStarted,   // the run was stopped before its turn
 };
+
+struct FleetSlot {
+    std::optional<RouterOutcome> outcome;  // set when Finished
+    Ending ending = Ending::Pending;
+};
+
+// What the runner and its worker threads share; it outlives the runner
+// while a given-up call still runs.
+struct FleetRunState;
 
 class FleetRunner {
 public:
@@ -37,18 +51,25 @@ public:
 
     // Calls `finished` in the order routers finish and `in_order` in index
     // order as soon as every earlier router is done, both on the calling
-    // thread; `tick` about ten times a second.
+    // thread; `tick` about ten times a second. Runs once.
     void Run(Task task, const FinishListener& finished, const InOrderSink& in_order,
              const std::function<void()>& tick);
 
-    // True when a given-up task is still running in the module. The process
-    // must then end without running destructors under it.
+    // From any thread, also before Run(): no further router is started.
+    // Run() then hands on the routers whose calls still run as Interrupted
+    // and the rest as NotStarted, and returns without waiting for those
+    // calls, which cannot be cancelled.
+    void Stop();
+
+    // True when a given-up or interrupted task is still running in the
+    // module. The process must then end without running destructors under it.
     bool HasAbandonedTasks() const { return abandoned_running_; }
 
 private:
     size_t count_;
     int jobs_;
     std::chrono::milliseconds timeout_;
+    std::shared_ptr<FleetRunState> state_;
     bool abandoned_running_ = false;
 };
 

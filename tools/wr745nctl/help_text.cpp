@@ -2,26 +2,11 @@
 
 #include <algorithm>
 
+#include "option_table.h"
+
 namespace wr745nctl {
 
 namespace {
-
-constexpr const char* kOptions =
-    "Options:\n"
-    "  -u, --user NAME         administrator's user name (default: admin)\n"
-    "  --password-file FILE    administrator's password: first line of FILE; else the\n"
-    "                          environment variable WR745N_PASSWORD; else a prompt on\n"
-    "                          the terminal. Never give it on the command line.\n"
-    "  --secret-file FILE      a new wireless key or PPPoE password, likewise; else\n"
-    "                          WR745N_SECRET; else a prompt (asked twice)\n"
-    "  --show-secrets          show the wireless key and the PPPoE password read\n"
-    "  -y, --yes               go on without asking (reboot, factory reset, fleet changes)\n"
-    "  --json                  one JSON document on standard output\n"
-    "  --csv                   CSV on standard output\n"
-    "  --module PATH           the plug-in to load (default: next to the program, in\n"
-    "                          the build tree, then the installed lib/zolvex/)\n"
-    "  -h, --help              this help; `wr745nctl COMMAND --help` for a command\n"
-    "  --version               the tool's version\n";
 
 constexpr const char* kExitStatus =
     "Exit status: 0 success; 1 the router operation failed (or detect found another\n"
@@ -44,8 +29,8 @@ std::string ToolHelp() {
         out.append(width - command.usage.size() + 2, ' ');
         out += std::string(command.summary) + '\n';
     }
-    out += "\n";
-    out += kOptions;
+    out += "\nOptions:\n";
+    out += OptionList(OptionGroup::Tool, 26);
     out +=
         "\nExamples:\n"
         "  wr745nctl --password-file ~/.wr745n 192.168.1.1 info\n"
@@ -56,6 +41,9 @@ std::string ToolHelp() {
         "\n";
     out += kExitStatus;
     out += "Messages the plug-in itself shows are written to standard error as they are.\n";
+    out +=
+        "In text and CSV output, control characters in router texts are shown as \\xHH\n"
+        "(ESC as \\x1b) and a backslash as \\\\.\n";
     return out;
 }
 
@@ -68,26 +56,28 @@ std::string FleetHelp() {
                "An empty user means --user; an empty password file means the shared password\n"
                "(--password-file, WR745N_PASSWORD or a prompt). Relative password files are\n"
                "found beside the inventory. Lines starting with # and a header line starting\n"
-               "with \"address\" are skipped.\n"
+               "with \"address\" are skipped. --inventory - reads it from standard input\n"
+               "(password files then relative to the current directory). An inventory that\n"
+               "names an address twice is refused, so that no router is changed twice.\n"
                "\n"
                "Results come in inventory order, one row per router with its outcome (ok,\n"
                "failed, unreachable, credentials-refused, other-model, http-error, timed-out),\n"
                "then a summary: a table, or --csv, or --json (JSON lines, the last one the\n"
                "summary). A router that fails or hangs never holds up the others.\n"
                "Commands that change routers need --yes.\n"
+               "Ctrl-C (SIGINT) or SIGTERM stops the run: no further router is started, and\n"
+               "the rows follow, routers whose call still ran as interrupted (outcome\n"
+               "unknown), the rest as not-started, then the summary; exit status 130 or 143.\n"
+               "A second signal ends the tool at once.\n"
                "\n"
-               "Fleet options:\n"
-               "  --inventory FILE   the routers\n"
-               "  -j, --jobs N       routers handled at once (1 to 1024, default 8)\n"
-               "  --timeout SECONDS  give a router up after this long (default 120; 0: never)\n"
-               "  --progress         draw the progress bar on standard error even when it is\n"
-               "                     not a terminal; --no-progress never draws it\n"
-               "\n"
-               "Examples:\n"
-               "  wr745nctl fleet --inventory routers.csv --jobs 32 info firmware\n"
-               "  wr745nctl --json fleet --inventory routers.csv wifi\n"
-               "  wr745nctl --yes fleet --inventory routers.csv reboot\n"
-               "\n") +
+               "Fleet options:\n") +
+           OptionList(OptionGroup::Fleet, 21) +
+           "\n"
+           "Examples:\n"
+           "  wr745nctl fleet --inventory routers.csv --jobs 32 info firmware\n"
+           "  wr745nctl --json fleet --inventory routers.csv wifi\n"
+           "  wr745nctl --yes fleet --inventory routers.csv reboot\n"
+           "\n" +
            kExitStatus;
 }
 

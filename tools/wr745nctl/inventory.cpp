@@ -2,13 +2,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <map>
 
+#include "bounded_line.h"
 #include "cli_options.h"
 #include "login_input.h"
 
 namespace wr745nctl {
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 std::string Trim(const std::string& text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -18,7 +23,8 @@ std::string Trim(const std::string& text) {
 }
 
 // Splits one CSV record; a field in double quotes may hold commas and "".
-bool SplitRecord(const std::string& line, std::vector<std::string>* fields) {
+// Returns what is wrong with the record, or null when it is sound.
+const char* SplitRecord(const std::string& line, std::vector<std::string>* fields) {
     fields->clear();
     std::string field;
     bool quoted = false, was_quoted = false;
@@ -33,37 +39,75 @@ bool SplitRecord(const std::string& line, std::vector<std::string>* fields) {
             } else {
                 field += c;
             }
-        } else if (c == '"' && Trim(field).empty()) {
-            quoted = was_quoted = true;
-            field.clear();
         } else if (c == ',') {
             fields->push_back(was_quoted ? field : Trim(field));
             field.clear();
             was_quoted = false;
+        } else if (was_quoted) {
+            // After the closing quote only blanks (and a CR) may stand.
+            if (c != ' ' && c != '\t' && c != '\r') return "text after a closing quote";
+        } else if (c == '"' && Trim(field).empty()) {
+            quoted = was_quoted = true;
+            field.clear();
         } else {
             field += c;
         }
     }
-    if (quoted) return false;
+    if (quoted) return "a quote is not closed";
     fields->push_back(was_quoted ? field : Trim(field));
-    return true;
+    return nullptr;
+}
+
+std::string Lowercase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
 }
 
 }  // namespace
 
+std::string InventoryName(const std::string& path) {
+    return path == kInventoryFromStandardInput ? "standard input" : path;
+}
+
+std::string InventoryLine(const std::string& path, int line) {
+    return InventoryName(path) + " line " + std::to_string(line);
+}
+
 std::vector<InventoryEntry> ReadInventory(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) throw UsageError("cannot read the inventory " + path + ": check its path", "fleet");
-    const auto base = std::filesystem::path(path).parent_path();
+    const bool from_stdin = path == kInventoryFromStandardInput;
+    std::ifstream file;
+    if (!from_stdin) file.open(path, std::ios::binary);
+    std::istream& in = from_stdin ? std::cin : file;
+    const std::string name = InventoryName(path);
+    if (!in) throw UsageError("cannot read the inventory " + name + ": check its path", "fleet");
+    // Password files named relative to standard input are found in the
+    // current directory.
+    const auto base =
+        from_stdin ? std::filesystem::path() : std::filesystem::path(path).parent_path();
     std::vector<InventoryEntry> entries;
     std::string line;
     std::vector<std::string> fields;
-    for (int number = 1; std::getline(file, line); ++number) {
+    for (int number = 1;; ++number) {
+        const std::string where = InventoryLine(path, number);
+        const LineRead read = ReadBoundedLine(in, &line);
+        if (read == LineRead::End) break;
+        if (read == LineRead::Failed) {
+            throw UsageError("cannot read the inventory " + name + " (stopped at line " +
+                                 std::to_string(number) + ")",
+                             "fleet");
+        }
+        if (read == LineRead::TooLong) {
+            throw UsageError(where + " is longer than " + std::to_string(kMaxInputLine) +
+                                 " bytes: one router a line, ADDRESS[,USER[,PASSWORD_FILE]]",
+                             "fleet");
+        }
+        if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         const std::string trimmed = Trim(line);
         if (trimmed.empty() || trimmed[0] == '#') continue;
-        const std::string where = path + " line " + std::to_string(number);
-        if (!SplitRecord(line, &fields))
-            throw UsageError(where + ": a quote is not closed", "fleet");
+        if (const char* wrong = SplitRecord(line, &fields))
+            throw UsageError(where + ": " + wrong, "fleet");
         if (entries.empty() && (fields[0] == "address" || fields[0] == "Address")) continue;
         if (fields.size() > 3) {
             throw UsageError(where + ": more than three fields (address, user, password file)",
@@ -85,8 +129,23 @@ std::vector<InventoryEntry> ReadInventory(const std::string& path) {
         }
         entries.push_back(std::move(entry));
     }
-    if (entries.empty()) throw UsageError("the inventory " + path + " names no router", "fleet");
+    // A terminal may still be asked for the password after its end of file.
+    if (from_stdin) std::cin.clear();
+    if (entries.empty()) throw UsageError("the inventory " + name + " names no router", "fleet");
     return entries;
+}
+
+void RefuseRepeatedAddresses(const std::string& path, const std::vector<InventoryEntry>& entries) {
+    // Host names are the same in any case; the first line of each is kept.
+    std::map<std::string, int> first_lines;
+    for (const auto& entry : entries) {
+        const auto [first, added] = first_lines.emplace(Lowercase(entry.address), entry.line);
+        if (added) continue;
+        throw UsageError(InventoryName(path) + " lines " + std::to_string(first->second) + " and " +
+                             std::to_string(entry.line) + " both name " + entry.address +
+                             ": a command that changes routers reaches each router once",
+                         "fleet");
+    }
 }
 
 }  // namespace wr745nctl

@@ -2,35 +2,16 @@
 
 #include <cstdio>
 
+#include "utf8_sequence.h"
+
 namespace wr745nctl {
 
 namespace {
 
-// Length of the well-formed UTF-8 sequence at text[i], or 0 when the bytes
-// there are not one.
-size_t Utf8SequenceLength(std::string_view text, size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k) {
-        const auto c = static_cast<unsigned char>(text[i + k]);
-        if (k == 1 ? (c < low || c > high) : (c < 0x80 || c > 0xBF)) return 0;
-    }
-    return length;
+void AppendUnicodeEscape(std::string* out, unsigned code) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04X", code);
+    *out += escape;
 }
 
 }  // namespace
@@ -45,6 +26,11 @@ std::string JsonString(std::string_view text) {
             const size_t length = Utf8SequenceLength(text, i);
             if (length == 0) {
                 out += "\\uFFFD";
+            } else if (IsC1Control(text, i)) {
+                // Valid JSON either way, but a terminal showing the raw
+                // document would obey U+0080 to U+009F as controls.
+                AppendUnicodeEscape(&out, static_cast<unsigned char>(text[i + 1]));
+                ++i;
             } else {
                 out.append(text.substr(i, length));
                 i += length - 1;
@@ -75,9 +61,7 @@ std::string JsonString(std::string_view text) {
                 break;
             default:
                 if (c < 0x20 || c == 0x7F) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(c));
-                    out += escape;
+                    AppendUnicodeEscape(&out, c);
                 } else {
                     out += ch;
                 }

@@ -1,23 +1,33 @@
 #include "login_input.h"
 
+#include "common/router_address.h"
 #include "secret_sources.h"
 #include "text_encoding.h"
 
 namespace wr745nctl {
 
 void CheckRouterAddress(const std::string& address) {
-    const auto refuse = [&](const std::string& why) {
-        throw UsageError("\"" + address + "\" is not a router address: " + why +
-                         "; give a host name or IPv4 address such as 192.168.1.1");
-    };
-    if (address.empty()) refuse("it is empty");
-    for (const char ch : address) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c <= 0x20 || c == 0x7F) refuse("it holds white space or a control character");
-        if (std::string_view(":/?#@[]\\%").find(ch) != std::string_view::npos) {
-            refuse(std::string("it holds '") + ch + "' (the router is always reached on port 80)");
-        }
+    const wr745n::AddressCheck check = wr745n::FindAddressProblem(address);
+    std::string why;
+    switch (check.problem) {
+        case wr745n::AddressProblem::None:
+            return;
+        case wr745n::AddressProblem::Empty:
+            why = "it is empty";
+            break;
+        case wr745n::AddressProblem::SpaceOrControl:
+            why = "it holds white space or a control character";
+            break;
+        case wr745n::AddressProblem::UrlPunctuation:
+            why = std::string("it holds '") + check.byte +
+                  "' (the router is always reached on port 80)";
+            break;
+        case wr745n::AddressProblem::NumericForm:
+            why = "a numeric address must be four decimal numbers 0-255 without leading zeros";
+            break;
     }
+    throw UsageError("\"" + address + "\" is not a router address: " + why +
+                     "; give a host name or IPv4 address such as 192.168.1.1");
 }
 
 std::string ObtainAdminPassword(const CliOptions& options, const std::string& whom) {

@@ -1,6 +1,7 @@
 #include "report_output.h"
 
 #include "display_width.h"
+#include "visible_text.h"
 
 namespace wr745nctl {
 
@@ -13,15 +14,32 @@ struct ValueText {
     std::string operator()(HiddenSecret) const { return {}; }
 };
 
+// The table's cells made safe for where they go, as VisibleText or
+// SpreadsheetText.
+std::vector<std::vector<std::string>> SafeRows(const Table& table,
+                                               std::string (*safe)(std::string_view)) {
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(table.rows.size());
+    for (const auto& row : table.rows) {
+        std::vector<std::string>& cells = rows.emplace_back();
+        cells.reserve(row.size());
+        for (const auto& cell : row) cells.push_back(safe(cell));
+    }
+    return rows;
+}
+
 }  // namespace
 
 std::string ShownValue(const Field& field) {
     if (std::holds_alternative<HiddenSecret>(field.value)) return kHiddenText;
     if (!field.shown.empty()) return field.shown;
-    return std::visit(ValueText{}, field.value);
+    return VisibleText(std::visit(ValueText{}, field.value));
 }
 
-std::string PlainValue(const Field& field) { return std::visit(ValueText{}, field.value); }
+std::string PlainValue(const Field& field) {
+    if (const auto* text = std::get_if<std::string>(&field.value)) return SpreadsheetText(*text);
+    return std::visit(ValueText{}, field.value);
+}
 
 std::vector<size_t> ColumnWidths(const std::vector<std::string>& headings,
                                  const std::vector<std::vector<std::string>>& rows) {
@@ -87,12 +105,13 @@ std::string TextReport(const Report& report) {
         }
     }
     if (report.table) {
-        if (report.table->rows.empty()) {
+        const auto rows = SafeRows(*report.table, VisibleText);
+        if (rows.empty()) {
             out += "(none)\n";
         } else if (report.table->column_labels.size() == 1) {
-            for (const auto& row : report.table->rows) out += row[0] + '\n';
+            for (const auto& row : rows) out += row[0] + '\n';
         } else {
-            out += AlignedTable(report.table->column_labels, report.table->rows);
+            out += AlignedTable(report.table->column_labels, rows);
         }
     }
     if (!report.done.empty()) out += report.done + '\n';
@@ -103,7 +122,7 @@ std::string CsvReport(const Report& report) {
     std::string out;
     if (report.table) {
         out += CsvRecord(report.table->column_keys);
-        for (const auto& row : report.table->rows) out += CsvRecord(row);
+        for (const auto& row : SafeRows(*report.table, SpreadsheetText)) out += CsvRecord(row);
         return out;
     }
     if (report.fields.empty()) return out;

@@ -11,9 +11,12 @@ namespace wr745nctl {
 
 inline constexpr const char* kHiddenText = "(hidden; --show-secrets shows it)";
 
-// A value as people read it ("on", "6", "Office").
+// A value as people read it ("on", "6", "Office"), its text safe for a
+// terminal (VisibleText).
 std::string ShownValue(const Field& field);
 // A value as CSV holds it ("true", "6", "Office"); hidden secrets are empty.
+// Texts are SpreadsheetText; numbers and flags, which the tool writes
+// itself, stand as they are.
 std::string PlainValue(const Field& field);
 
 // Each column's widest cell, headings included, in terminal columns.
@@ -29,6 +32,8 @@ std::string AlignedTable(const std::vector<std::string>& headings,
 // One CSV record with its line end; cells are quoted when they need it.
 std::string CsvRecord(const std::vector<std::string>& cells);
 
+// Router texts in the fields and the table are made safe for a terminal
+// (text) or a spreadsheet (CSV); JSON escapes them itself.
 std::string TextReport(const Report& report);
 std::string CsvReport(const Report& report);
 // The fields (hidden secrets left out) and the table as members of the

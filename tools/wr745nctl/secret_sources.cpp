@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "bounded_line.h"
 #include "cli_options.h"
 
 namespace wr745nctl {
@@ -45,9 +46,18 @@ std::string ReadSecretFile(const std::string& path) {
                      path.c_str(), path.c_str());
     }
     std::string line;
-    std::getline(file, line);
-    StripLineEnd(&line);
-    return line;
+    switch (ReadBoundedLine(file, &line)) {
+        case LineRead::Line:
+        case LineRead::End:
+            return line;
+        case LineRead::TooLong:
+            throw UsageError("the first line of the secret file " + path + " is longer than " +
+                             std::to_string(kMaxInputLine) +
+                             " bytes: the file must hold the secret alone on its first line");
+        case LineRead::Failed:
+            break;
+    }
+    throw UsageError("cannot read the secret file " + path + ": it is no file with a line of text");
 }
 
 bool PromptHidden(const std::string& prompt, std::string* answer) {
@@ -77,7 +87,13 @@ bool PromptHidden(const std::string& prompt, std::string* answer) {
 
 std::string ObtainSecret(const SecretSource& source) {
     if (!source.file.empty()) return ReadSecretFile(source.file);
-    if (const char* value = std::getenv(source.variable); value != nullptr) return value;
+    if (const char* value = std::getenv(source.variable); value != nullptr) {
+        // Read once; nothing started later inherits it.
+        std::string secret = value;
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): secrets are read before any thread starts
+        unsetenv(source.variable);
+        return secret;
+    }
     std::string secret;
     if (!isatty(STDIN_FILENO)) {
         throw UsageError("no source for " + source.what + ": give " + source.file_option +

@@ -9,8 +9,10 @@ namespace wr745nctl {
 inline constexpr const char* kPasswordVariable = "WR745N_PASSWORD";
 inline constexpr const char* kSecretVariable = "WR745N_SECRET";
 
-// The first line of `path`, without its line end. Throws UsageError when the
-// file cannot be read. Warns on standard error when others may read it.
+// The first line of `path`, without its line end. Throws UsageError, naming
+// the file and never its content, when the file cannot be read or its first
+// line is longer than kMaxInputLine. Warns on standard error when others may
+// read it.
 std::string ReadSecretFile(const std::string& path);
 
 struct SecretSource {
@@ -22,8 +24,9 @@ struct SecretSource {
     std::string file_option;  // e.g. "--password-file"
 };
 
-// Tries the file, the variable, then the terminal. Throws UsageError when
-// none of them gives the secret.
+// Tries the file, the variable, then the terminal. A variable that is read
+// is removed from the environment. Throws UsageError when none of them gives
+// the secret.
 std::string ObtainSecret(const SecretSource& source);
 
 // Reads one line from the terminal with echo off; false when standard input

@@ -96,7 +96,7 @@ int RunSingleRouter(const CliOptions& options) {
 
     const CommandResult result = RunCommand(invocation, context);
     Diagnosis diagnosis;
-    if (!result.ok) diagnosis = DiagnoseFailure(context.login, result.failed_step, result.hint);
+    if (!result.ok) diagnosis = DiagnoseFailure(context.login, result);
 
     switch (options.format) {
         case OutputFormat::Json:

@@ -1,38 +1,29 @@
 // wan and its changes.
 #include "commands.h"
+#include "setting_names.h"
 #include "text_encoding.h"
 
 namespace wr745nctl {
 
 namespace {
 
-// The status page numbers the connection types dynamic 0, static 1, PPPoE 2.
+// The status page numbers the connection types dynamic 0, static 1, PPPoE
+// 2; in the name table they stand as SetRouteDialMode numbers them.
 std::string ConnectionTypeName(int router_type) {
-    switch (router_type) {
-        case 0:
-            return "dynamic";
-        case 1:
-            return "static";
-        case 2:
-            return "pppoe";
-        default:
-            return "unknown (" + std::to_string(router_type) + ")";
+    constexpr int kDialModeOf[] = {1, 0, 2};
+    if (router_type >= 0 && router_type < 3) {
+        return std::string(kConnectionTypes.Name(kDialModeOf[router_type]));
     }
+    return "unknown (" + std::to_string(router_type) + ")";
 }
 
-// SetRouteDialMode numbers them static 0, dynamic 1, PPPoE 2.
-const char* RequestedTypeName(int mode) {
-    switch (mode) {
-        case 0:
-            return "static";
-        case 1:
-            return "dynamic";
-        default:
-            return "pppoe";
-    }
+std::string RequestedTypeName(int dial_mode) {
+    return std::string(kConnectionTypes.Name(dial_mode));
 }
 
-CommandResult ReadWan(const CommandContext& c) {
+}  // namespace
+
+CommandResult RunWan(const Invocation&, const CommandContext& c) {
     const RouterLogin& l = c.login;
     CommandResult result;
     auto& fields = result.report.fields;
@@ -88,30 +79,24 @@ CommandResult ReadWan(const CommandContext& c) {
     return Done(std::move(result));
 }
 
-}  // namespace
-
-CommandResult RunWanCommand(const Invocation& invocation, const CommandContext& c) {
+CommandResult RunWanType(const Invocation& invocation, const CommandContext& c) {
     const RouterLogin& l = c.login;
-    switch (invocation.command->id) {
-        case CommandId::Wan:
-            return ReadWan(c);
-        case CommandId::WanType:
-            if (c.module.SetRouteDialMode(l.address, l.user, l.password, invocation.number) != 0) {
-                return Failed({}, std::string("switching the connection type to ") +
-                                      RequestedTypeName(invocation.number));
-            }
-            return Done({}, std::string("connection type set to ") +
-                                RequestedTypeName(invocation.number) + "; the router reboots");
-        case CommandId::WanAccount:
-            if (c.module.SetRouteAccount(l.address, l.user, l.password, invocation.text.c_str(),
-                                         c.new_secret.c_str()) != 0) {
-                return Failed({}, "setting the PPPoE account");
-            }
-            return Done({}, "PPPoE account set to " + invocation.shown_text +
-                                " (connection type PPPoE); the router reboots");
-        default:
-            return Failed({}, "running an unknown WAN command");
+    if (c.module.SetRouteDialMode(l.address, l.user, l.password, invocation.number) != 0) {
+        return Failed({},
+                      "switching the connection type to " + RequestedTypeName(invocation.number));
     }
+    return Done({}, "connection type set to " + RequestedTypeName(invocation.number) +
+                        "; the router reboots");
+}
+
+CommandResult RunWanAccount(const Invocation& invocation, const CommandContext& c) {
+    const RouterLogin& l = c.login;
+    if (c.module.SetRouteAccount(l.address, l.user, l.password, invocation.text.c_str(),
+                                 c.new_secret.c_str()) != 0) {
+        return Failed({}, "setting the PPPoE account");
+    }
+    return Done({}, "PPPoE account set to " + invocation.shown_text +
+                        " (connection type PPPoE); the router reboots");
 }
 
 }  // namespace wr745nctl

@@ -1,21 +1,51 @@
 // wifi and its changes.
-#include <array>
-
 #include "commands.h"
+#include "setting_names.h"
 #include "text_encoding.h"
 
 namespace wr745nctl {
 
 namespace {
 
-constexpr std::array<const char*, 5> kSecurityModes = {"none", "wep", "psk1", "psk2", "psk3"};
-
 std::string SecurityModeName(int mode) {
-    if (mode >= 0 && mode < static_cast<int>(kSecurityModes.size())) return kSecurityModes[mode];
-    return "unknown";
+    const std::string_view name = kSecurityModes.Name(mode);
+    return name.empty() ? "unknown" : std::string(name);
 }
 
-CommandResult ReadWireless(const CommandContext& c) {
+// The network form is refused while the wireless network is off; say so
+// instead of a bare failure.
+std::string OffHint(const CommandContext& c) {
+    bool enabled = true;
+    if (c.module.IsWifiEnable(c.login.address, c.login.user, c.login.password, &enabled) == 0 &&
+        !enabled) {
+        return "the wireless network is switched off; switch it on first with: wr745nctl " +
+               c.login.address + " wifi on";
+    }
+    return {};
+}
+
+std::string NoSecurityHint(const CommandContext& c) {
+    int mode = -1;
+    if (c.module.GetWifiEncry(c.login.address, c.login.user, c.login.password, &mode) == 0 &&
+        mode == 0) {
+        return "the wireless network has no security, so it has no key; choose a mode with: "
+               "wr745nctl " +
+               c.login.address + " wifi security psk3";
+    }
+    return {};
+}
+
+CommandResult SwitchWireless(const CommandContext& c, bool on) {
+    if (c.module.SetWifiEnable(c.login.address, c.login.user, c.login.password, on) != 0) {
+        return Failed(
+            {}, on ? "switching the wireless network on" : "switching the wireless network off");
+    }
+    return Done({}, on ? "wireless network switched on" : "wireless network switched off");
+}
+
+}  // namespace
+
+CommandResult RunWifi(const Invocation&, const CommandContext& c) {
     const RouterLogin& l = c.login;
     CommandResult result;
     auto& fields = result.report.fields;
@@ -57,72 +87,46 @@ CommandResult ReadWireless(const CommandContext& c) {
     return Done(std::move(result));
 }
 
-// The network form is refused while the wireless network is off; say so
-// instead of a bare failure.
-std::string OffHint(const CommandContext& c) {
-    bool enabled = true;
-    if (c.module.IsWifiEnable(c.login.address, c.login.user, c.login.password, &enabled) == 0 &&
-        !enabled) {
-        return "the wireless network is switched off; switch it on first with: wr745nctl " +
-               c.login.address + " wifi on";
-    }
-    return {};
+CommandResult RunWifiOn(const Invocation&, const CommandContext& c) {
+    return SwitchWireless(c, true);
 }
 
-std::string NoSecurityHint(const CommandContext& c) {
-    int mode = -1;
-    if (c.module.GetWifiEncry(c.login.address, c.login.user, c.login.password, &mode) == 0 &&
-        mode == 0) {
-        return "the wireless network has no security, so it has no key; choose a mode with: "
-               "wr745nctl " +
-               c.login.address + " wifi security psk3";
-    }
-    return {};
+CommandResult RunWifiOff(const Invocation&, const CommandContext& c) {
+    return SwitchWireless(c, false);
 }
 
-}  // namespace
-
-CommandResult RunWirelessCommand(const Invocation& invocation, const CommandContext& c) {
+CommandResult RunWifiName(const Invocation& invocation, const CommandContext& c) {
     const RouterLogin& l = c.login;
-    switch (invocation.command->id) {
-        case CommandId::Wifi:
-            return ReadWireless(c);
-        case CommandId::WifiOn:
-        case CommandId::WifiOff: {
-            const bool on = invocation.command->id == CommandId::WifiOn;
-            if (c.module.SetWifiEnable(l.address, l.user, l.password, on) != 0) {
-                return Failed({}, on ? "switching the wireless network on"
-                                     : "switching the wireless network off");
-            }
-            return Done({}, on ? "wireless network switched on" : "wireless network switched off");
-        }
-        case CommandId::WifiName:
-            if (c.module.SetWifiSSID(l.address, l.user, l.password, invocation.text.c_str()) != 0) {
-                return Failed({}, "setting the network name", OffHint(c));
-            }
-            return Done({},
-                        "network name set to " + invocation.shown_text + "; the router reboots");
-        case CommandId::WifiChannel:
-            if (c.module.SetWifiChannel(l.address, l.user, l.password, invocation.number) != 0) {
-                return Failed({}, "setting the channel", OffHint(c));
-            }
-            return Done(
-                {}, "channel set to " + std::to_string(invocation.number) + "; the router reboots");
-        case CommandId::WifiSecurity:
-            if (c.module.SetWifiEncry(l.address, l.user, l.password, invocation.number,
-                                      c.new_secret.c_str()) != 0) {
-                return Failed({}, "setting the security mode");
-            }
-            return Done({}, "security mode set to " + SecurityModeName(invocation.number) +
-                                "; the router reboots");
-        case CommandId::WifiKey:
-            if (c.module.SetWifiPasswd(l.address, l.user, l.password, c.new_secret.c_str()) != 0) {
-                return Failed({}, "setting the key", NoSecurityHint(c));
-            }
-            return Done({}, "key set; the router reboots");
-        default:
-            return Failed({}, "running an unknown wireless command");
+    if (c.module.SetWifiSSID(l.address, l.user, l.password, invocation.text.c_str()) != 0) {
+        return Failed({}, "setting the network name", OffHint(c));
     }
+    return Done({}, "network name set to " + invocation.shown_text + "; the router reboots");
+}
+
+CommandResult RunWifiChannel(const Invocation& invocation, const CommandContext& c) {
+    const RouterLogin& l = c.login;
+    if (c.module.SetWifiChannel(l.address, l.user, l.password, invocation.number) != 0) {
+        return Failed({}, "setting the channel", OffHint(c));
+    }
+    return Done({}, "channel set to " + std::to_string(invocation.number) + "; the router reboots");
+}
+
+CommandResult RunWifiSecurity(const Invocation& invocation, const CommandContext& c) {
+    const RouterLogin& l = c.login;
+    if (c.module.SetWifiEncry(l.address, l.user, l.password, invocation.number,
+                              c.new_secret.c_str()) != 0) {
+        return Failed({}, "setting the security mode");
+    }
+    return Done(
+        {}, "security mode set to " + SecurityModeName(invocation.number) + "; the router reboots");
+}
+
+CommandResult RunWifiKey(const Invocation&, const CommandContext& c) {
+    const RouterLogin& l = c.login;
+    if (c.module.SetWifiPasswd(l.address, l.user, l.password, c.new_secret.c_str()) != 0) {
+        return Failed({}, "setting the key", NoSecurityHint(c));
+    }
+    return Done({}, "key set; the router reboots");
 }
 
 }  // namespace wr745nctl

@@ -1,0 +1,37 @@
+// Every command-line option, once: the parser reads the command line with
+// this table and --help lists the options from it.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli_options.h"
+
+namespace wr745nctl {
+
+enum class OptionValue {
+    None,      // a switch
+    Required,  // --name VALUE or --name=VALUE
+    Refused,   // a secret on the command line: refused, with or without a value
+};
+
+enum class OptionGroup { Tool, Fleet };
+
+struct OptionDef {
+    std::string_view name;  // the long name, without "--"
+    char letter;            // the short form, or 0
+    OptionValue value;
+    std::string_view value_name;  // e.g. "FILE", shown in --help
+    OptionGroup group;            // fleet options are refused outside fleet mode
+    std::string_view help;        // its lines in --help; empty: not listed
+    void (*apply)(CliOptions& options, const std::string& value);  // null when refused
+};
+
+std::span<const OptionDef> AllOptions();
+
+// How --help lists a group: each option's forms, then its help from
+// `column` on.
+std::string OptionList(OptionGroup group, size_t column);
+
+}  // namespace wr745nctl
