@@ -20,6 +20,13 @@ foreach(program wr745nctl wr745n-emulator)
 endforeach()
 # The interface's manual page for host developers.
 install(FILES ${PROJECT_SOURCE_DIR}/doc/man/zolvex-wr745n.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+# wr745nctl's completion, where bash-completion and zsh look for it.
+if(TARGET wr745nctl)
+  install(FILES ${PROJECT_SOURCE_DIR}/completion/wr745nctl.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME wr745nctl)
+  install(FILES ${PROJECT_SOURCE_DIR}/completion/_wr745nctl
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
+endif()
 
 # find_package(ZolvexWR745N): the imported target ZolvexWR745N::ZolvexWR745N
 # (header and -ldl for a host), ZolvexWR745N_INCLUDE_DIRS and
