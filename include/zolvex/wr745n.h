@@ -56,8 +56,7 @@
 // Concurrent calls must not share an out-parameter object.
 //
 // Messages: three refusals write one UTF-8 line to standard error and go on
-// at once, waiting for no one. Nothing else is ever printed or logged, and
-// credentials, keys and passwords never are:
+// at once, waiting for no one:
 //   SetWifiSSID, SetWifiChannel  "无线未启用！" (wireless is not enabled!)
 //   SetWifiPasswd                "未开启加密服务，无需设置密码" (encryption is
 //                                not switched on, no password needs to be set)
@@ -65,6 +64,8 @@
 //                                (the subnet mask is not correct, the operation
 //                                cannot be completed; check that the wireless
 //                                router is connected correctly)
+// Nothing else is ever printed or logged; credentials, keys and passwords
+// never are.
 //
 // Reboots: the changes that the router applies on restart end with the request
 // that RebootDevice sends, whose answer does not count: SetWifiSSID and
