@@ -10,7 +10,7 @@
 #include <optional>
 #include <tuple>
 
-#include "export_cases.h"
+#include "export_table.h"
 #include "process_resources.h"
 #include "router_test.h"
 

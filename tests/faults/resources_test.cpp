@@ -3,7 +3,7 @@
 // memory does not grow with the number of calls.
 #include <cstdio>
 
-#include "export_cases.h"
+#include "export_table.h"
 #include "process_resources.h"
 #include "router_test.h"
 

@@ -6,7 +6,7 @@
 // environment is not used either.
 #include <cstdlib>
 
-#include "export_cases.h"
+#include "export_table.h"
 #include "router_test.h"
 
 namespace wr745n::testing {
