@@ -230,7 +230,7 @@ int main(int argc, char** argv) {
         row.baseline_allocations = Allocations([&] { baseline.Run(row.plan); });
     }
     constexpr size_t kLargePage = 1u << 20;
-    for (const char* path : wr745n::router_paths::kPagesRead) {
+    for (const char* path : wr745n::testing::kPagesRead) {
         if (auto page = router.RenderPage(path))
             router.OverridePage(path, PaddedPage(*page, kLargePage));
     }

@@ -1,4 +1,5 @@
 // Version queries, reboot and factory reset against the emulated router.
+#include "router_paths.h"
 #include "router_test.h"
 
 namespace wr745n::testing {
@@ -6,11 +7,6 @@ namespace {
 
 using emulator::Fault;
 using emulator::RouterState;
-
-constexpr char kStatusPage[] = "/userRpm/StatusRpm.htm";
-constexpr char kRebootPath[] = "/userRpm/SysRebootRpm.htm?Reboot=%D6%D8%C6%F4%C2%B7%D3%C9%C6%F7";
-constexpr char kFactoryResetPath[] =
-    "/userRpm/RestoreDefaultCfgRpm.htm?RestoreFactory=%BB%D6%B8%B4%B3%F6%B3%A7%C9%E8%D6%C3";
 
 using DeviceTest = RouterTest;
 
@@ -100,10 +96,10 @@ struct Command {
     int (emulator::Emulator::*count)(const std::string&) const;
 };
 const Command kCommands[] = {
-    {"reboot", &Plugin::RebootDevice, kRebootPath, "/userRpm/SysRebootRpm.htm",
+    {"reboot", &Plugin::RebootDevice, kRebootRequest, kRebootPath,
      &emulator::Emulator::RebootCount},
-    {"factory reset", &Plugin::ManagementDevice, kFactoryResetPath,
-     "/userRpm/RestoreDefaultCfgRpm.htm", &emulator::Emulator::FactoryResetCount},
+    {"factory reset", &Plugin::ManagementDevice, kFactoryResetRequest, kFactoryResetPath,
+     &emulator::Emulator::FactoryResetCount},
 };
 
 TEST_F(DeviceTest, CommandsSendOneRequestOnTheirPathByteForByte) {

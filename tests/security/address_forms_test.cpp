@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "export_table.h"
+#include "router_paths.h"
 #include "router_test.h"
 
 namespace wr745n::testing {
@@ -99,8 +100,7 @@ TEST_F(AddressForms, AddressesThatAreNoPlainHostReachNoServer) {
     // The same servers do answer a plain address.
     std::string ssid;
     EXPECT_EQ(plugin().GetWifiSSID(kOtherRouter, kUser, kPassword, &ssid), 0);
-    EXPECT_EQ(EveryRequestSeen(),
-              std::vector<std::string>{kOtherRouter + " /userRpm/WlanNetworkRpm.htm"});
+    EXPECT_EQ(EveryRequestSeen(), std::vector<std::string>{kOtherRouter + " " + kNetworkPage});
 }
 
 TEST_F(AddressForms, ProxiesNamedInTheEnvironmentAreNotUsed) {
@@ -115,8 +115,7 @@ TEST_F(AddressForms, ProxiesNamedInTheEnvironmentAreNotUsed) {
 
     EXPECT_EQ(result, 0);
     // Sent straight to the router, with a plain path as its target.
-    EXPECT_EQ(EveryRequestSeen(),
-              std::vector<std::string>{kAddress + " /userRpm/WlanNetworkRpm.htm"});
+    EXPECT_EQ(EveryRequestSeen(), std::vector<std::string>{kAddress + " " + kNetworkPage});
 }
 
 }  // namespace

@@ -8,8 +8,6 @@
 namespace wr745n::testing {
 namespace {
 
-using namespace router_paths;
-
 // The router's numbering of connection types (RouterState::wan_type).
 constexpr int kDynamicType = 0;
 constexpr int kStaticType = 1;

@@ -2,7 +2,7 @@
 // targets byte for byte as the module must send them.
 #pragma once
 
-namespace wr745n::router_paths {
+namespace wr745n::testing {
 
 // Pages the module reads.
 inline constexpr char kStartPage[] = "/";
@@ -31,4 +31,4 @@ inline constexpr char kFactoryResetPath[] = "/userRpm/RestoreDefaultCfgRpm.htm";
 inline constexpr char kFactoryResetRequest[] =
     "/userRpm/RestoreDefaultCfgRpm.htm?RestoreFactory=%BB%D6%B8%B4%B3%F6%B3%A7%C9%E8%D6%C3";
 
-}  // namespace wr745n::router_paths
+}  // namespace wr745n::testing

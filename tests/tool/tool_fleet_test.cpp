@@ -1,12 +1,15 @@
 // Fleet mode across many emulated routers, some of which fail or hang.
 #include <gmock/gmock.h>
 
+#include "router_paths.h"
 #include "tool_test.h"
 
 namespace wr745n::tool_testing {
 namespace {
 
 using ::testing::HasSubstr;
+using wr745n::testing::kStartPage;
+using wr745n::testing::kStatusPage;
 
 std::string FleetAddress(int n) { return "127.0.1." + std::to_string(n); }
 
@@ -52,10 +55,9 @@ protected:
 
 TEST_F(FleetTest, EveryRouterGetsItsRowInOrderWhateverTheOthersDo) {
     StartFleet(40);
-    router->SetFault("/", {emulator::Fault::Kind::Stall, 0, std::chrono::seconds(60)},
+    router->SetFault(kStartPage, {emulator::Fault::Kind::Stall, 0, std::chrono::seconds(60)},
                      FleetAddress(3));
-    router->SetFault("/userRpm/StatusRpm.htm", {emulator::Fault::Kind::Status, 500},
-                     FleetAddress(7));
+    router->SetFault(kStatusPage, {emulator::Fault::Kind::Status, 500}, FleetAddress(7));
     router->Mutate([](auto& s) { s.model = "TL-WR841N"; }, FleetAddress(11));
     WriteFile("wrong", "not-the-password\n");
     std::string text = "address,user,password_file\n";
