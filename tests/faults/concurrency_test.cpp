@@ -151,6 +151,7 @@ TEST_F(Concurrency, SixteenThreadsOnFourRoutersGetEveryAnswerRight) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_GE(router->PeakConcurrentRequests(), 2u) << "the calls never overlapped";
     EXPECT_EQ(router->MalformedRequests(), std::vector<std::string>{});
     for (int r = 0; r < kRouters; ++r) {
         EXPECT_EQ(router->RebootCount(RouterAddress(r)), reboots[r].load()) << RouterAddress(r);

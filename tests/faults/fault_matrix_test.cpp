@@ -122,6 +122,7 @@ TEST_P(FaultMatrix, OutcomeFollowsTheRules) {
     ASSERT_EQ(sound.result, 0) << "the export fails even without a fault";
     ASSERT_EQ(router->MalformedRequests(), std::vector<std::string>{});
 
+    ASSERT_TRUE(router->WaitUntilIdle(kSettleBound));
     const int descriptors = OpenDescriptors();
     if (fault.fault) {
         // A failing fault sits on exactly the paths the export uses, so
@@ -157,7 +158,8 @@ TEST_P(FaultMatrix, OutcomeFollowsTheRules) {
 
     // Healthy afterwards: nothing held open, and the next call just works.
     router->SetState(MatrixState());
-    EXPECT_LE(SettledDescriptors(descriptors), descriptors);
+    EXPECT_TRUE(router->WaitUntilIdle(kSettleBound));
+    EXPECT_LE(OpenDescriptors(), descriptors);
     std::string ssid;
     EXPECT_EQ(plugin().GetWifiSSID(kAddress, kUser, kPassword, &ssid), 0);
     EXPECT_EQ(ssid, "Office");

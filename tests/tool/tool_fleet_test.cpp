@@ -195,13 +195,14 @@ TEST_F(FleetTest, ChangesNeedYesAndThenReachEveryRouter) {
 }
 
 TEST_F(FleetTest, RoutersAreHandledInParallelWithAProgressBar) {
-    // One request per router, each answered after 300 ms: 32 routers take
-    // about 10 s one by one and well under half of that 32 at a time.
+    // One request per router, each answered after 300 ms: one router at a
+    // time, the emulator would never hold more than one of them; 32 at a
+    // time, it holds well over half of them at once.
     StartFleet(32, std::chrono::milliseconds(300));
     const std::string inventory = Inventory(32);
     const ToolRun run = Fleet(inventory, {"--jobs", "32", "--progress", "info", "firmware"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_LT(run.seconds, 4.8);
+    EXPECT_GT(router->PeakConcurrentRequests(), 16u);
     EXPECT_THAT(run.err, HasSubstr("[##############################] 32/32 routers, 0 failed"));
     EXPECT_THAT(run.out, HasSubstr("32 routers: 32 ok, 0 failed"));
 
