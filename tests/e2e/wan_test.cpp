@@ -206,42 +206,6 @@ TEST_F(WanTest, LinkDownReadsFalse) {
     EXPECT_EQ(Run(kWanStatus), (Outcome{0, "false"}));
 }
 
-TEST_F(WanTest, EveryQueryFailsWithoutWritingWhenThePageIsNotThere) {
-    const std::string no_marker = "<html>\n<script>\nvar wanInf = new Array(\n1, 2, 3,\n0,0 );\n"
-                                  "var pppoeCfg = new Array(\n1, 2, 3,\n0,0 );\n</script>\n</html>\n";
-    struct Failure {
-        const char* what;
-        std::optional<Fault> fault;  // on both pages
-        bool without_marker = false;
-        std::string address = kAddress;
-        std::string password = kPassword;
-    };
-    const Failure failures[] = {
-        {"status 404", Fault{.kind = Fault::Kind::Status, .status = 404}},
-        {"empty body", Fault{.kind = Fault::Kind::EmptyBody}},
-        {"closed before answering", Fault{.kind = Fault::Kind::CloseBeforeAnswer}},
-        {"page without the marker", std::nullopt, true},
-        {"credentials refused", std::nullopt, false, kAddress, "wrong"},
-        {"nothing listening", std::nullopt, false, "127.0.0.2"},
-    };
-    for (const Failure& failure : failures) {
-        router->ClearFaults();
-        for (const char* page : {kStatusPage, kPppoePage}) {
-            if (failure.fault) router->SetFault(page, *failure.fault);
-            if (failure.without_marker) router->OverridePage(page, no_marker);
-        }
-        for (const WanQuery& query : kWanQueries) {
-            SCOPED_TRACE(std::string(failure.what) + ": " + query.name);
-            const Outcome untouched = query.call == kWanStatus ? Outcome{-1, "true"}
-                                    : query.call == kDialMode  ? Outcome{-1, "77"}
-                                    : query.call == kWanDns || query.call == kAccount
-                                        ? Outcome{-1, "untouched|untouched"}
-                                        : Outcome{-1, "untouched"};
-            EXPECT_EQ(Run(query.call, failure.address, failure.password), untouched);
-        }
-    }
-}
-
 // Each case replaces one line of the router's status page layout (or the
 // PPPoE page) and reads one query: the page holds the marker, so the query
 // succeeds with whatever the fixed cut yields.

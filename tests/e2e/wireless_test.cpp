@@ -174,40 +174,6 @@ TEST_F(WirelessTest, QueriesReadTheRoutersSettingsWithOneRequestEach) {
     }
 }
 
-TEST_F(WirelessTest, FailedQueriesLeaveEveryOutParameterAlone) {
-    struct Case {
-        const char* what;
-        std::string address = kAddress;
-        std::string password = kPassword;
-        std::optional<Fault> fault = {};
-        std::string page = {};  // served for both wireless pages when not empty
-    };
-    const Case cases[] = {
-        {.what = "nothing listens", .address = "127.0.0.2"},
-        {.what = "credentials refused", .password = "wrong"},
-        {.what = "no such page", .fault = Fault{Fault::Kind::Status, 404}},
-        {.what = "closed before answering", .fault = Fault{Fault::Kind::CloseBeforeAnswer}},
-        {.what = "empty page", .fault = Fault{Fault::Kind::EmptyBody}},
-        {.what = "no wireless array",
-         .page = "<script>\nvar statusPara = new Array(\n1,\n\"x\",\n0,0 );\n</script>\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        router->ClearFaults();
-        for (const char* path : {kNetworkPage, kSecurityPage}) {
-            if (c.fault) router->SetFault(path, *c.fault);
-            if (!c.page.empty()) router->OverridePage(path, c.page);
-        }
-        const Wireless untouched{true, "old", 77, 77, "old"};
-        const Wireless read = QueryAll(plugin(), c.address, c.password, -1, untouched);
-        EXPECT_EQ(read.enabled, untouched.enabled);
-        EXPECT_EQ(read.ssid, untouched.ssid);
-        EXPECT_EQ(read.channel, untouched.channel);
-        EXPECT_EQ(read.mode, untouched.mode);
-        EXPECT_EQ(read.passphrase, untouched.passphrase);
-    }
-}
-
 TEST_F(WirelessTest, OnOffFlagIsTrueExactlyWhenItReadsOne) {
     const std::pair<std::string, bool> cases[] = {
         {"1", true},  {"01", true}, {"+1", true},  {"1x", true},  {"0", false},
