@@ -58,8 +58,26 @@ while IFS= read -r file; do
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file" || true)
 done < <(find src -type f \( -name '*.h' -o -name '*.cpp' -o -name '*.in' \) | sort)
 
+# The host programs load the module and never link its code: tools/host/
+# (the loader, diagnosis and text conversion they share) uses only src/common/
+# and the public header; the programs above it add tools/host/.
+while IFS= read -r line; do
+  file=${line%%:*}
+  rest=${line#*:}
+  number=${rest%%:*}
+  target=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' <<<"${rest#*:}")
+  [ -n "$target" ] || continue
+  first=${target%%/*}
+  [ "$first" != "$target" ] || continue  # the program's own files
+  case "$first" in
+    common | zolvex) ;;
+    host) [[ $file != tools/host/* ]] || [ "$first" = host ] || report "$file:$number" "includes $target" ;;
+    *) [ -z "${rank[$first]:-}" ] || report "$file:$number" "includes $target: hosts use only src/common/ of the module's code" ;;
+  esac
+done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' tools | sort)
+
 if [ "$findings" -ne 0 ]; then
   echo "layers: $findings includes break the order" >&2
   exit 1
 fi
-echo "layers: every include of src/ keeps the order"
+echo "layers: every include of src/ and tools/ keeps the order"

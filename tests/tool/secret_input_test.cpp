@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "bounded_line.h"
+#include "host_library.h"
 #include "cli_options.h"
 #include "secret_sources.h"
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "text_encoding.h"
+#include "host_library.h"
 
 namespace wr745nctl {
 

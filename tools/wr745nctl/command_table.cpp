@@ -7,8 +7,8 @@
 
 #include "cli_options.h"
 #include "commands.h"
+#include "host_library.h"
 #include "setting_names.h"
-#include "text_encoding.h"
 
 namespace wr745nctl {
 

@@ -4,16 +4,10 @@
 #include <string>
 
 #include "command_table.h"
-#include "module_loader.h"
+#include "host_library.h"
 #include "report.h"
 
 namespace wr745nctl {
-
-struct RouterLogin {
-    std::string address;
-    std::string user;
-    std::string password;
-};
 
 struct CommandContext {
     const Module& module;

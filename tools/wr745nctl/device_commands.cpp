@@ -1,6 +1,6 @@
 // detect, info, reboot, factory-reset.
 #include "commands.h"
-#include "text_encoding.h"
+#include "host_library.h"
 
 namespace wr745nctl {
 

@@ -137,7 +137,8 @@ int RunFleet(const CliOptions& options) {
         RouterOutcome outcome;
         outcome.result = RunCommand(invocation, context);
         if (!outcome.result.ok) {
-            outcome.failure = DiagnoseFailure(context.login, outcome.result);
+            outcome.failure = DiagnoseFailure(context.login, outcome.result.seconds,
+                                              outcome.result.failed_step, outcome.result.hint);
         }
         outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
         return outcome;

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "commands.h"
-#include "failure_diagnosis.h"
+#include "host_library.h"
 
 namespace wr745nctl {
 

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <map>
 
-#include "bounded_line.h"
 #include "cli_options.h"
+#include "host_library.h"
 #include "login_input.h"
 
 namespace wr745nctl {

@@ -1,8 +1,8 @@
 #include "login_input.h"
 
 #include "common/router_address.h"
+#include "host_library.h"
 #include "secret_sources.h"
-#include "text_encoding.h"
 
 namespace wr745nctl {
 

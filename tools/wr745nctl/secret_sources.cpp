@@ -10,8 +10,8 @@
 #include <fstream>
 #include <iostream>
 
-#include "bounded_line.h"
 #include "cli_options.h"
+#include "host_library.h"
 
 namespace wr745nctl {
 

@@ -6,7 +6,7 @@
 #include "commands.h"
 #include "confirmation.h"
 #include "exit_status.h"
-#include "failure_diagnosis.h"
+#include "host_library.h"
 #include "json_writer.h"
 #include "login_input.h"
 #include "report_output.h"
@@ -96,7 +96,8 @@ int RunSingleRouter(const CliOptions& options) {
 
     const CommandResult result = RunCommand(invocation, context);
     Diagnosis diagnosis;
-    if (!result.ok) diagnosis = DiagnoseFailure(context.login, result);
+    if (!result.ok)
+        diagnosis = DiagnoseFailure(context.login, result.seconds, result.failed_step, result.hint);
 
     switch (options.format) {
         case OutputFormat::Json:

@@ -1,7 +1,7 @@
 // wifi and its changes.
 #include "commands.h"
+#include "host_library.h"
 #include "setting_names.h"
-#include "text_encoding.h"
 
 namespace wr745nctl {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "commands.h"
+#include "router_login.h"
 
-namespace wr745nctl {
+namespace wr745n::host {
 
 enum class FailureKind {
     Unreachable,         // nothing answered on port 80
@@ -30,6 +30,10 @@ std::string_view FailureKindName(FailureKind kind);
 
 // After `failed` (its step, hint and time) the router's start page is asked
 // for, with the module's own limits; a wait is reported as it was.
-Diagnosis DiagnoseFailure(const RouterLogin& login, const CommandResult& failed);
+// After `failed_step` failed (`hint`: the reason, when the caller could tell
+// it), asks the router with one request of its own what went wrong.
+// `seconds_spent` is how long the failed work took, for the message.
+Diagnosis DiagnoseFailure(const RouterLogin& login, double seconds_spent,
+                          const std::string& failed_step, const std::string& hint);
 
-}  // namespace wr745nctl
+}  // namespace wr745n::host

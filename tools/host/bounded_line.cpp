@@ -1,6 +1,6 @@
-#include "bounded_line.h"
+#include "host/bounded_line.h"
 
-namespace wr745nctl {
+namespace wr745n::host {
 
 namespace {
 
@@ -25,4 +25,4 @@ LineRead ReadBoundedLine(std::istream& in, std::string* line) {
     return Ended(line);
 }
 
-}  // namespace wr745nctl
+}  // namespace wr745n::host

@@ -1,4 +1,4 @@
-#include "module_loader.h"
+#include "host/module_loader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace wr745nctl {
+namespace wr745n::host {
 
 namespace {
 
@@ -93,4 +93,4 @@ bool LoadModule(const std::string& explicit_path, Module* module, std::string* e
     return false;
 }
 
-}  // namespace wr745nctl
+}  // namespace wr745n::host

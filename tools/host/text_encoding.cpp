@@ -1,8 +1,8 @@
-#include "text_encoding.h"
+#include "host/text_encoding.h"
 
 #include "common/charset.h"
 
-namespace wr745nctl {
+namespace wr745n::host {
 
 std::string GbkToUtf8(std::string_view gbk) {
     bool ascii = true;
@@ -18,4 +18,4 @@ bool Utf8ToGbk(std::string_view utf8, std::string* gbk) {
     return wr745n::ConvertCharset(utf8, "UTF-8", "GBK", wr745n::Unconvertible::Fail, {}, gbk);
 }
 
-}  // namespace wr745nctl
+}  // namespace wr745n::host

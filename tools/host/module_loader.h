@@ -7,12 +7,12 @@
 
 #include "zolvex/wr745n.h"
 
-namespace wr745nctl {
+namespace wr745n::host {
 
 struct Module {
-#define WR745NCTL_MODULE_MEMBER(name) name##_fn name = nullptr;
-    ZOLVEX_WR745N_EXPORT_NAMES(WR745NCTL_MODULE_MEMBER)
-#undef WR745NCTL_MODULE_MEMBER
+#define WR745N_HOST_MODULE_MEMBER(name) name##_fn name = nullptr;
+    ZOLVEX_WR745N_EXPORT_NAMES(WR745N_HOST_MODULE_MEMBER)
+#undef WR745N_HOST_MODULE_MEMBER
     std::string path;  // the file that was loaded
 };
 
@@ -26,4 +26,4 @@ std::vector<std::string> ModuleCandidates();
 // returns false with a one-line reason.
 bool LoadModule(const std::string& explicit_path, Module* module, std::string* error);
 
-}  // namespace wr745nctl
+}  // namespace wr745n::host

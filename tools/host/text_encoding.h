@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace wr745nctl {
+namespace wr745n::host {
 
 // For display: bytes that are not GBK become U+FFFD, so the result is
 // always valid UTF-8.
@@ -15,4 +15,4 @@ std::string GbkToUtf8(std::string_view gbk);
 // not valid UTF-8 or holds a character that GBK cannot write.
 bool Utf8ToGbk(std::string_view utf8, std::string* gbk);
 
-}  // namespace wr745nctl
+}  // namespace wr745n::host

@@ -7,7 +7,7 @@
 #include <istream>
 #include <string>
 
-namespace wr745nctl {
+namespace wr745n::host {
 
 inline constexpr size_t kMaxInputLine = 4096;  // bytes, without the line end
 
@@ -22,4 +22,4 @@ enum class LineRead {
 // bytes, so a line too long is never held whole.
 LineRead ReadBoundedLine(std::istream& in, std::string* line);
 
-}  // namespace wr745nctl
+}  // namespace wr745n::host

@@ -1,4 +1,4 @@
-#include "failure_diagnosis.h"
+#include "host/failure_diagnosis.h"
 
 #include <curl/curl.h>
 
@@ -10,7 +10,7 @@
 #include "common/model_marker.h"
 #include "common/router_address.h"
 
-namespace wr745nctl {
+namespace wr745n::host {
 
 namespace {
 
@@ -132,11 +132,12 @@ std::string_view FailureKindName(FailureKind kind) {
     return "failed";
 }
 
-Diagnosis DiagnoseFailure(const RouterLogin& login, const CommandResult& failed) {
+Diagnosis DiagnoseFailure(const RouterLogin& login, double seconds_spent,
+                          const std::string& failed_step, const std::string& hint) {
     const StartPage page = FetchStartPage(login);
     const std::string& a = login.address;
     // A transfer cut off after the status line still tells the status.
-    if (page.status == 0) return Unreachable(login, page, failed.seconds);
+    if (page.status == 0) return Unreachable(login, page, seconds_spent);
     if (page.status == 401 || page.status == 403) {
         return {FailureKind::CredentialsRefused,
                 a + " refused the user name or password: check --user and the password "
@@ -151,13 +152,12 @@ Diagnosis DiagnoseFailure(const RouterLogin& login, const CommandResult& failed)
         return {FailureKind::OtherModel,
                 a + " answers, but it is not a TL-WR745N: this tool manages that model only"};
     }
-    const std::string& step = failed.failed_step;
-    if (!failed.hint.empty())
-        return {FailureKind::OperationFailed, step + " failed: " + failed.hint};
+    const std::string& step = failed_step;
+    if (!hint.empty()) return {FailureKind::OperationFailed, step + " failed: " + hint};
     return {FailureKind::OperationFailed,
             step + " failed, although " + a +
                 " is a TL-WR745N and accepts the login: the router did not deliver or accept a "
                 "page it needs; see any message above, check its web interface, or try again"};
 }
 
-}  // namespace wr745nctl
+}  // namespace wr745n::host
