@@ -11,6 +11,13 @@ set(WR745N_PKGCONFIG_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 install(TARGETS Zolvex_WR745N LIBRARY DESTINATION ${WR745N_MODULE_INSTALL_DIR})
 install(TARGETS wr745n_headers wr745n_plugin_host EXPORT ZolvexWR745NTargets FILE_SET HEADERS)
 install(TARGETS wr745nctl wr745n-emulator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The interface's manual page for host developers, and wr745nctl's completion
+# where bash-completion and zsh look for it.
+install(FILES ${PROJECT_SOURCE_DIR}/doc/man/zolvex-wr745n.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+install(FILES ${PROJECT_SOURCE_DIR}/completion/wr745nctl.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME wr745nctl)
+install(FILES ${PROJECT_SOURCE_DIR}/completion/_wr745nctl
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 
 # find_package(ZolvexWR745N): the targets ZolvexWR745N::ZolvexWR745N (header
 # and -ldl for a host) and ZolvexWR745N::headers, the variables
