@@ -32,7 +32,7 @@ struct Emulator::Impl {
                   dispatcher.Handle(connection, request, response);
               },
               [this](const std::string& address) { return FindRouter(address); }),
-          pool(kMaxWorkers) {
+          pool(listeners, kMaxWorkers) {
         for (const auto& router : options.routers)
             routers.push_back(std::make_unique<Router>(routers.size(), router));
     }
@@ -73,13 +73,11 @@ bool Emulator::Start(std::string* error) {
     for (const auto& router : impl_->routers) addresses.push_back(router->address);
     impl_->stop.Reset();
     if (!impl_->listeners.Open(addresses, impl_->options.port, error)) return false;
-    impl_->listeners.Run([impl = impl_.get()](size_t index, int fd) {
-        Router* router = impl->routers[index].get();
+    impl_->listeners.Run();
+    impl_->pool.Start([impl = impl_.get()](size_t index, int fd) {
         impl->traffic.ConnectionOpened();
-        impl->pool.Enqueue([impl, router, fd] {
-            impl->server.ServeConnection(fd, *router);
-            impl->traffic.ConnectionClosed();
-        });
+        impl->server.ServeConnection(fd, *impl->routers[index]);
+        impl->traffic.ConnectionClosed();
     });
     impl_->running = true;
     return true;
@@ -88,8 +86,9 @@ bool Emulator::Start(std::string* error) {
 void Emulator::Stop() {
     if (!impl_->running) return;
     impl_->stop.Raise();
+    impl_->listeners.StopAccepting();
+    impl_->pool.Join();
     impl_->listeners.Close();
-    impl_->pool.Shutdown();
     impl_->running = false;
 }
 
