@@ -251,6 +251,30 @@ TEST_F(FleetTest, FourShardsFromGnuParallelReachEveryRouterOnce) {
     }
 }
 
+TEST_F(FleetTest, ManyJobsGetTheOpenFilesTheyNeed) {
+    // 300 calls in flight at once, each answered after 300 ms, under a soft
+    // limit of 128 open files: without more, most of them would fail as
+    // unreachable.
+    const int count = 300;
+    StartFleet(count, std::chrono::milliseconds(300));
+    const std::string inventory = Inventory(count);
+    const auto fleet_under = [&](const std::string& limit) {
+        std::vector<std::string> args = {
+            "--nofile=" + limit, WR745NCTL_PATH, "--json", "fleet", "--inventory",
+            inventory,           "--jobs",       "300",    "info",  "firmware"};
+        return RunProgram(PRLIMIT_PATH, {args, {"WR745N_PASSWORD=" + kAdminPassword}, {}, {}});
+    };
+    const ToolRun raised = fleet_under("128:4096");
+    EXPECT_EQ(raised.status, 0) << raised.err;
+    EXPECT_EQ(raised.err, "");
+    EXPECT_THAT(raised.out, HasSubstr("\"ok\":300,"));
+
+    // Where the hard limit is as low, the run says so before it starts.
+    const ToolRun capped = fleet_under("128:128");
+    EXPECT_THAT(capped.err, ::testing::StartsWith("wr745nctl: warning: 300 jobs need up to "));
+    EXPECT_THAT(capped.err, HasSubstr("this system allows 128 (ulimit -n)"));
+}
+
 TEST_F(FleetTest, AShardOutsideItsRangeIsAUsageError) {
     StartFleet(2);
     const std::string inventory = Inventory(2);

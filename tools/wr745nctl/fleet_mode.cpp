@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -14,6 +15,7 @@
 #include "fleet_shard.h"
 #include "inventory.h"
 #include "login_input.h"
+#include "open_file_limit.h"
 #include "progress_bar.h"
 #include "secret_sources.h"
 #include "stop_signals.h"
@@ -131,6 +133,9 @@ int RunFleet(const CliOptions& options) {
 
     const bool progress_shown = options.progress == ProgressMode::Always ||
                                 (options.progress == ProgressMode::Auto && isatty(STDERR_FILENO));
+    // Before the first call: each needs open files of its own.
+    const size_t in_flight = std::min(entries.size(), static_cast<size_t>(options.jobs));
+    Print(stderr, RaiseOpenFileLimit(static_cast<int>(in_flight)));
     ProgressBar progress(entries.size(), progress_shown);
     const auto timeout =
         std::chrono::milliseconds(static_cast<long long>(options.timeout_seconds * 1000));
@@ -154,9 +159,10 @@ int RunFleet(const CliOptions& options) {
     // Each row goes out as soon as every earlier router is done, and only
     // the tally of the summary stays behind.
     FleetTally tally;
+    // Rows go out a batch at a time, flushed by the tick that follows it.
     const auto to_stdout = [&](const std::string& text) {
         if (progress_shown) std::fputs("\r\x1b[K", stderr);
-        Print(stdout, text);
+        std::fwrite(text.data(), 1, text.size(), stdout);
     };
     FleetRowWriter rows(options.format == OutputFormat::Csv ? FleetRowWriter::Style::Csv
                                                             : FleetRowWriter::Style::Table,
@@ -174,7 +180,10 @@ int RunFleet(const CliOptions& options) {
                 rows.Add(std::move(row));
             }
         },
-        [&] { progress.Draw(); });
+        [&] {
+            std::fflush(stdout);
+            progress.Draw();
+        });
     progress.Finish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const int stop_signal = signals.first();
