@@ -251,6 +251,15 @@ TEST_F(FleetTest, FourShardsFromGnuParallelReachEveryRouterOnce) {
     }
 }
 
+// The size of the process's table of open files, from /proc.
+int OpenFileTableSize(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("FDSize:")) return std::stoi(line.substr(7));
+    }
+    return -1;
+}
+
 TEST_F(FleetTest, ManyJobsGetTheOpenFilesTheyNeed) {
     // 300 calls in flight at once, each answered after 300 ms, under a soft
     // limit of 128 open files: without more, most of them would fail as
@@ -258,19 +267,28 @@ TEST_F(FleetTest, ManyJobsGetTheOpenFilesTheyNeed) {
     const int count = 300;
     StartFleet(count, std::chrono::milliseconds(300));
     const std::string inventory = Inventory(count);
-    const auto fleet_under = [&](const std::string& limit) {
+    const auto fleet_under = [&](const std::string& limit, std::function<void(pid_t)> watch) {
         std::vector<std::string> args = {
             "--nofile=" + limit, WR745NCTL_PATH, "--json", "fleet", "--inventory",
             inventory,           "--jobs",       "300",    "info",  "firmware"};
-        return RunProgram(PRLIMIT_PATH, {args, {"WR745N_PASSWORD=" + kAdminPassword}, {}, {}});
+        return RunProgram(PRLIMIT_PATH,
+                          {args, {"WR745N_PASSWORD=" + kAdminPassword}, {}, std::move(watch)});
     };
-    const ToolRun raised = fleet_under("128:4096");
+    // The table of open files has room for six per call before the calls
+    // start, rather than growing under them (each growth stalls every
+    // thread that opens a file).
+    int table_size = 0;
+    const ToolRun raised = fleet_under("128:4096", [&](pid_t pid) {
+        EXPECT_TRUE(router->WaitForRequests(1, std::chrono::seconds(20)));
+        table_size = OpenFileTableSize(pid);
+    });
+    EXPECT_GE(table_size, 64 + 6 * count);
     EXPECT_EQ(raised.status, 0) << raised.err;
     EXPECT_EQ(raised.err, "");
     EXPECT_THAT(raised.out, HasSubstr("\"ok\":300,"));
 
     // Where the hard limit is as low, the run says so before it starts.
-    const ToolRun capped = fleet_under("128:128");
+    const ToolRun capped = fleet_under("128:128", {});
     EXPECT_THAT(capped.err, ::testing::StartsWith("wr745nctl: warning: 300 jobs need up to "));
     EXPECT_THAT(capped.err, HasSubstr("this system allows 128 (ulimit -n)"));
 }

@@ -15,7 +15,7 @@
 #include "fleet_shard.h"
 #include "inventory.h"
 #include "login_input.h"
-#include "open_file_limit.h"
+#include "open_file_room.h"
 #include "progress_bar.h"
 #include "secret_sources.h"
 #include "stop_signals.h"
@@ -135,7 +135,7 @@ int RunFleet(const CliOptions& options) {
                                 (options.progress == ProgressMode::Auto && isatty(STDERR_FILENO));
     // Before the first call: each needs open files of its own.
     const size_t in_flight = std::min(entries.size(), static_cast<size_t>(options.jobs));
-    Print(stderr, RaiseOpenFileLimit(static_cast<int>(in_flight)));
+    Print(stderr, MakeRoomForOpenFiles(static_cast<int>(in_flight)));
     ProgressBar progress(entries.size(), progress_shown);
     const auto timeout =
         std::chrono::milliseconds(static_cast<long long>(options.timeout_seconds * 1000));
