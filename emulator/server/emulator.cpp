@@ -14,8 +14,8 @@
 namespace wr745n::emulator {
 namespace {
 
-// Enough workers for well over a hundred answers held back at once; the
-// pool only grows to what the load needs.
+// Enough workers for a thousand answers held back at once, each holding
+// its connection; the pool only grows to what the load needs.
 constexpr size_t kMaxWorkers = 2048;
 
 }  // namespace
@@ -72,7 +72,7 @@ bool Emulator::Start(std::string* error) {
     std::vector<std::string> addresses;
     for (const auto& router : impl_->routers) addresses.push_back(router->address);
     impl_->stop.Reset();
-    if (!impl_->listeners.Open(addresses, impl_->options.port, error)) return false;
+    if (!impl_->listeners.Open(addresses, impl_->options.port, kMaxWorkers, error)) return false;
     impl_->listeners.Run();
     impl_->pool.Start([impl = impl_.get()](size_t index, int fd) {
         impl->traffic.ConnectionOpened();

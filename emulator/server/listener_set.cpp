@@ -1,10 +1,12 @@
 #include "listener_set.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,6 +59,19 @@ int BoundPort(int fd) {
     return ntohs(bound.sin_port);
 }
 
+// Opens a file numbered `highest` for a moment, within the limit on open
+// files: the table grows to hold it now, and never shrinks.
+void GrowOpenFileTable(size_t highest) {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+    if (limit.rlim_cur != RLIM_INFINITY) highest = std::min<size_t>(highest, limit.rlim_cur - 1);
+    const int any = ::eventfd(0, EFD_CLOEXEC);
+    if (any < 0) return;
+    const int high = ::fcntl(any, F_DUPFD_CLOEXEC, static_cast<int>(highest));
+    if (high >= 0) ::close(high);
+    ::close(any);
+}
+
 // Closes so that the peer sees a reset, as for a refused connection.
 void Refuse(int fd) {
     linger hard{1, 0};
@@ -68,7 +83,8 @@ void Refuse(int fd) {
 
 ListenerSet::~ListenerSet() { Close(); }
 
-bool ListenerSet::Open(const std::vector<std::string>& addresses, int port, std::string* error) {
+bool ListenerSet::Open(const std::vector<std::string>& addresses, int port, size_t connections,
+                       std::string* error) {
     port_ = port;
     epoll_fd_ = ::epoll_create1(EPOLL_CLOEXEC);
     wake_fd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -101,6 +117,9 @@ bool ListenerSet::Open(const std::vector<std::string>& addresses, int port, std:
             return false;
         }
     }
+    int highest = std::max(wake_fd_, epoll_fd_);
+    for (const auto& listener : listeners_) highest = std::max(highest, listener->fd);
+    GrowOpenFileTable(static_cast<size_t>(highest) + connections);
     return true;
 }
 

@@ -26,7 +26,11 @@ public:
 
     // Binds every address; on failure nothing stays bound. With port 0 the
     // system chooses the first router's port and every router shares it.
-    bool Open(const std::vector<std::string>& addresses, int port, std::string* error);
+    // Makes room in the process's table of open files for `connections`
+    // accepted at once: grown later, by doubling, each growth would hold up
+    // every worker accepting a connection at the time.
+    bool Open(const std::vector<std::string>& addresses, int port, size_t connections,
+              std::string* error);
     int Port() const { return port_; }  // the port bound, once open
     // Starts the thread that applies downtimes.
     void Run();

@@ -4,10 +4,10 @@
 // - many systems start programs with a soft limit of 1024 open files, and a
 //   call refused a socket would look like an unreachable router;
 // - the kernel grows a process's table of open files by doubling it, and in
-//   a process of many threads each growth waits for every processor to pass
-//   through the scheduler, while every thread that opens a file waits too:
-//   growing from 64 to some thousands of entries in the middle of the first
-//   calls held each of them up by tens of milliseconds.
+//   a process of many threads each growth waits for an RCU grace period,
+//   while every thread that opens a file waits too: growing from 64 to some
+//   thousands of entries in the middle of the first calls held each of them
+//   up by tens of milliseconds.
 #pragma once
 
 #include <string>
