@@ -12,6 +12,7 @@
 // Prints: "emulator alone: R requests (R ok), N in flight, S s, X requests/s,
 //          ideal Y, share Z" and a line of request times.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
@@ -256,6 +257,17 @@ bool ReadSettings(int argc, char** argv, Settings* settings) {
 
 }  // namespace
 
+// Room for every connection in the table of open files before the threads
+// start: grown by doubling under them, each growth would wait for an RCU
+// grace period while every thread opening a socket waited with it.
+void GrowOpenFileTable(size_t highest) {
+    const int any = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (any < 0) return;
+    const int high = fcntl(any, F_DUPFD_CLOEXEC, static_cast<int>(highest));
+    if (high >= 0) close(high);
+    close(any);
+}
+
 int main(int argc, char** argv) {
     Settings settings;
     if (!ReadSettings(argc, argv, &settings)) {
@@ -280,6 +292,7 @@ int main(int argc, char** argv) {
     Shared shared(settings, routers);
     shared.authorization =
         "Authorization: Basic " + Base64(settings.user + ":" + settings.password) + "\r\n";
+    GrowOpenFileTable(settings.in_flight + 64);
     const size_t threads = std::min(settings.threads, settings.in_flight);
     std::vector<Loop> loops;
     for (size_t i = 0; i < threads; ++i) {
