@@ -1,9 +1,10 @@
 // What the tool takes from the host library it shares with the exporter: the
 // module loader, the router login, the failure diagnosis, the GBK text
-// conversion and the bounded line reader.
+// conversion, the connection kinds' names and the bounded line reader.
 #pragma once
 
 #include "host/bounded_line.h"
+#include "host/connection_kind.h"
 #include "host/failure_diagnosis.h"
 #include "host/module_loader.h"
 #include "host/router_login.h"
@@ -11,6 +12,7 @@
 
 namespace wr745nctl {
 
+using wr745n::host::ConnectionKindName;
 using wr745n::host::DiagnoseFailure;
 using wr745n::host::Diagnosis;
 using wr745n::host::FailureKind;
