@@ -28,8 +28,9 @@ std::optional<Fault> FaultFor(const Router& router, std::string_view path) {
 }  // namespace
 
 RequestDispatcher::RequestDispatcher(const EmulatorOptions& options, RequestLog& log,
-                                     const StopSignal& stop, ListenerSet& listeners)
-    : options_(options), log_(log), stop_(stop), listeners_(listeners) {}
+                                     TrafficMonitor& traffic, const StopSignal& stop,
+                                     ListenerSet& listeners)
+    : options_(options), log_(log), traffic_(traffic), stop_(stop), listeners_(listeners) {}
 
 std::optional<std::string> RequestDispatcher::PageFor(const Router& router, std::string_view path) {
     RouterState state;
@@ -52,8 +53,10 @@ void RequestDispatcher::Handle(Connection& connection, const httplib::Request& r
     RawRequest raw = ParseRawRequest(connection.stream.Captured());
     auto ticket = log_.Add(
         RecordedRequest{connection.router.address, raw.method, raw.target, raw.header_lines, 0});
+    traffic_.RequestArrived();
     int status = Answer(connection, raw, request, response);
     log_.SetStatus(ticket, status);
+    traffic_.RequestAnswered();
 }
 
 bool RequestDispatcher::RandomFailure() {

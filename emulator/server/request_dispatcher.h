@@ -12,14 +12,15 @@
 #include "request_log.h"
 #include "router_server.h"
 #include "stop_signal.h"
+#include "traffic_monitor.h"
 #include "wr745n_emulator/emulator.h"
 
 namespace wr745n::emulator {
 
 class RequestDispatcher {
 public:
-    RequestDispatcher(const EmulatorOptions& options, RequestLog& log, const StopSignal& stop,
-                      ListenerSet& listeners);
+    RequestDispatcher(const EmulatorOptions& options, RequestLog& log, TrafficMonitor& traffic,
+                      const StopSignal& stop, ListenerSet& listeners);
 
     void Handle(Connection& connection, const httplib::Request& request,
                 httplib::Response& response);
@@ -36,6 +37,7 @@ private:
 
     const EmulatorOptions& options_;
     RequestLog& log_;
+    TrafficMonitor& traffic_;
     const StopSignal& stop_;
     ListenerSet& listeners_;
     std::mutex random_mutex_;

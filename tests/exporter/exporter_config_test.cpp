@@ -59,6 +59,15 @@ credentials:
     EXPECT_EQ(config.targets[0].second.line, 14);
 }
 
+TEST(ExporterConfig, TheExampleIsValid) {
+    const ExporterConfig config = LoadConfig(WR745N_EXAMPLE_CONFIG);
+    EXPECT_EQ(config.listen.host, "127.0.0.1");
+    EXPECT_EQ(config.modules.size(), 3u);
+    EXPECT_TRUE(config.default_credentials.has_value());
+    EXPECT_EQ(config.ranges.size(), 1u);
+    EXPECT_EQ(config.targets.size(), 1u);
+}
+
 TEST(ExporterConfig, RefusesWhatItCannotUseNamingTheLine) {
     struct Case {
         const char* yaml;

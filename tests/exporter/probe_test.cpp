@@ -10,6 +10,7 @@
 #include "exporter_test.h"
 #include "host/text_encoding.h"
 #include "plugin.h"
+#include "router_paths.h"
 
 namespace wr745n::exporter_testing {
 namespace {
@@ -110,8 +111,7 @@ TEST_F(ExporterTest, AGoodRouterGivesEveryMetricOfItsModuleAndNoSecret) {
     EXPECT_EQ(PromtoolFindings(own.body), "");
     EXPECT_EQ(Samples(own.body).Value("wr745n_exporter_probes_total", {{"outcome", "success"}}), 3);
     // The PPPoE account page, which holds its password, is never asked for.
-    for (const auto& request : routers->Requests())
-        EXPECT_THAT(request.target, Not(HasSubstr("PPPoE"))) << request.target;
+    for (const auto& request : routers->Requests()) EXPECT_NE(request.target, testing::kPppoePage);
 }
 
 TEST_F(ExporterTest, FailingRoutersCarryTheDiagnosisOutcome) {
@@ -119,12 +119,12 @@ TEST_F(ExporterTest, FailingRoutersCarryTheDiagnosisOutcome) {
     other_model.model = "TL-WR841N";
     // Routers 0 to 5; RouterAddress(6) has no router at all.
     StartRouters({{}, {}, other_model, {}, {}, {}});
-    routers->SetFault("/", {emulator::Fault::Kind::Status, 503}, RouterAddress(3));
+    routers->SetFault(testing::kStartPage, {emulator::Fault::Kind::Status, 503}, RouterAddress(3));
     routers->SetFault("/userRpm/StatusRpm.htm", {emulator::Fault::Kind::Status, 500},
                       RouterAddress(4));
     emulator::Fault stall{emulator::Fault::Kind::Stall};
     stall.duration = std::chrono::milliseconds(2500);
-    routers->SetFault("/userRpm/StatusRpm.htm", stall, RouterAddress(5));
+    routers->SetFault(testing::kStatusPage, stall, RouterAddress(5));
     ASSERT_TRUE(StartExporter(
         WriteConfig(kModules, std::string(kDefaultLogin) + "  targets:\n    " + RouterAddress(1) +
                                   ": {user: admin, password_file: @WRONG@}\n")));
@@ -240,7 +240,7 @@ TEST_F(ExporterTest, AtTheDeadlineTheProbeAnswersAndTheCallStaysCounted) {
     StartRouters({{}, {}});
     emulator::Fault stall{emulator::Fault::Kind::Stall};
     stall.duration = std::chrono::milliseconds(3000);
-    routers->SetFault("/", stall, RouterAddress(0));
+    routers->SetFault(testing::kStartPage, stall, RouterAddress(0));
     ASSERT_TRUE(StartExporter(WriteConfig("concurrency: 1\n", kDefaultLogin)));
     const auto in_flight = [&] {
         return Samples(Get("/metrics").body).Value("wr745n_exporter_calls_in_flight").value_or(-1);
@@ -264,6 +264,25 @@ TEST_F(ExporterTest, AtTheDeadlineTheProbeAnswersAndTheCallStaysCounted) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(in_flight(), 0);
     EXPECT_EQ(Outcome(Samples(Probe(RouterAddress(1), "", "1").body)), "success");
+}
+
+// Many probes at once share the call slots: no more requests reach the
+// routers at one moment than the configured concurrency, and every probe
+// still succeeds.
+TEST_F(ExporterTest, ConcurrentProbesNeverExceedTheCallLimit) {
+    constexpr int kRouters = 12;
+    StartRouters(std::vector<emulator::RouterState>(kRouters), std::chrono::milliseconds(30));
+    ASSERT_TRUE(StartExporter(WriteConfig("concurrency: 3\n", kDefaultLogin)));
+    std::vector<std::string> outcomes(kRouters);
+    std::vector<std::thread> probes;
+    for (int i = 0; i < kRouters; ++i) {
+        probes.emplace_back(
+            [&, i] { outcomes[i] = Outcome(Samples(Probe(RouterAddress(i), "full").body)); });
+    }
+    for (auto& probe : probes) probe.join();
+    EXPECT_EQ(outcomes, std::vector<std::string>(kRouters, "success"));
+    EXPECT_LE(routers->PeakConcurrentRequests(), 3u);
+    EXPECT_GE(routers->PeakConcurrentRequests(), 2u);
 }
 
 TEST_F(ExporterTest, LandingPageLinksAndHealth) {

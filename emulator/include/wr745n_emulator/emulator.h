@@ -140,6 +140,22 @@ public:
     int RebootCount(const std::string& address = {}) const;
     int FactoryResetCount(const std::string& address = {}) const;
 
+    // Hooks for tests, to wait on what the emulator sees instead of on the
+    // clock. Every wait gives up after `bound` and then returns false.
+    //
+    // Requests that arrived since the emulator was made or ClearRequests(),
+    // also those that Requests() no longer keeps.
+    size_t RequestsArrived() const;
+    bool WaitForRequests(size_t count, std::chrono::milliseconds bound) const;
+    // The most requests that were being answered at one moment, all routers
+    // together, since the emulator was made or ClearRequests().
+    size_t PeakConcurrentRequests() const;
+    // Until every connection the emulator accepted is closed on its side too.
+    bool WaitUntilIdle(std::chrono::milliseconds bound) const;
+    // Until the router at `address` takes connections again after the
+    // downtime of a restart.
+    bool WaitUntilServing(std::chrono::milliseconds bound, const std::string& address = {}) const;
+
     // The page the router serves for `path` now (status 200 body), for seeds and tests.
     std::optional<std::string> RenderPage(const std::string& path,
                                           const std::string& address = {}) const;
