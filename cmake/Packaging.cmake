@@ -11,9 +11,15 @@ set(WR745N_PKGCONFIG_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 install(TARGETS Zolvex_WR745N LIBRARY DESTINATION ${WR745N_MODULE_INSTALL_DIR})
 install(TARGETS wr745n_headers wr745n_plugin_host EXPORT ZolvexWR745NTargets FILE_SET HEADERS)
 install(TARGETS wr745nctl wr745n-emulator wr745n-exporter RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The exporter's service, the system user it runs as, an example
-# configuration and its manual page.
-install(FILES ${PROJECT_BINARY_DIR}/tools/exporter/wr745n-exporter.service DESTINATION lib/systemd/system)
+# The exporter's service (written at install time, naming the program where
+# it is installed to), the system user it runs as, an example configuration
+# and its manual page.
+install(CODE "
+  set(bindir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/tools/exporter/wr745n-exporter.service.in\"
+                 \"${PROJECT_BINARY_DIR}/wr745n-exporter.service\" @ONLY)
+")
+install(FILES ${PROJECT_BINARY_DIR}/wr745n-exporter.service DESTINATION lib/systemd/system)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/wr745n-exporter.sysusers
         DESTINATION lib/sysusers.d RENAME wr745n-exporter.conf)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/config.example.yml
