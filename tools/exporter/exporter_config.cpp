@@ -37,14 +37,12 @@ public:
         for (const auto& item : map) {
             const std::string key = Text(item.first, "a key");
             if (std::find(known.begin(), known.end(), key) == known.end()) {
-                std::string list;
-                for (const auto& name : known)
-                    list += (list.empty() ? "" : ", ") + std::string(name);
-                Fail(item.first,
-                     "unknown key \"" + key + "\" in " + what + " (known: " + list + ")");
+                Fail(item.first, UnknownKey(key, what, known));
             }
-            if (std::find(seen.begin(), seen.end(), key) != seen.end())
-                Fail(item.first, "\"" + key + "\" stands twice in " + what);
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                std::string message = "\"" + key + "\" stands twice in ";
+                Fail(item.first, message += what);
+            }
             seen.push_back(key);
         }
     }
@@ -82,6 +80,16 @@ public:
     }
 
 private:
+    static std::string UnknownKey(const std::string& key, const std::string& what,
+                                  std::initializer_list<std::string_view> known) {
+        std::string message = "unknown key \"" + key + "\" in " + what + " (known: ";
+        for (const auto& name : known) {
+            if (name != *known.begin()) message += ", ";
+            message += name;
+        }
+        return message + ")";
+    }
+
     const std::string& source_;
 };
 
@@ -119,8 +127,8 @@ std::vector<ProbeModule> ReadModules(const Reader& r, const YAML::Node& node) {
         if (metrics == "full") {
             module.metrics = MetricSet::Full;
         } else if (metrics != "basic") {
-            r.Fail(settings["metrics"],
-                   what + ": metrics must be basic or full, not \"" + metrics + "\"");
+            std::string message = what + ": metrics must be basic or full, not \"";
+            r.Fail(settings["metrics"], message += metrics + "\"");
         }
         if (settings["network_name_label"]) {
             module.network_name_label =
