@@ -50,6 +50,7 @@ std::optional<std::string> RequestDispatcher::PageFor(const Router& router, std:
 void RequestDispatcher::Handle(Connection& connection, const httplib::Request& request,
                                httplib::Response& response) {
     RawRequest raw = ParseRawRequest(connection.stream.Captured());
+    if (options_.on_request_line) options_.on_request_line(raw.request_line);
     auto ticket = log_.Add(
         RecordedRequest{connection.router.address, raw.method, raw.target, raw.header_lines, 0});
     int status = Answer(connection, raw, request, response);
