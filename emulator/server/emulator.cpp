@@ -33,7 +33,8 @@ struct Emulator::Impl {
                      httplib::Response& response) {
                   dispatcher.Handle(connection, request, response);
               },
-              [this](const std::string& address) { return FindRouter(address); }),
+              [this](const std::string& address) { return FindRouter(address); },
+              [this](Connection& connection) { dispatcher.Refused(connection); }),
           pool(kMaxWorkers) {
         for (const auto& router : options.routers)
             routers.push_back(std::make_unique<Router>(routers.size(), router));

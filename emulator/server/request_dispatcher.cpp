@@ -57,6 +57,13 @@ void RequestDispatcher::Handle(Connection& connection, const httplib::Request& r
     log_.SetStatus(ticket, status);
 }
 
+void RequestDispatcher::Refused(Connection& connection) {
+    if (!options_.on_request_line) return;
+    // A blank line left over behind a refused request is no request.
+    const RawRequest raw = ParseRawRequest(connection.stream.Captured());
+    if (!raw.request_line.empty()) options_.on_request_line(raw.request_line);
+}
+
 bool RequestDispatcher::RandomFailure() {
     if (options_.failure_rate <= 0.0) return false;
     std::lock_guard lock(random_mutex_);
