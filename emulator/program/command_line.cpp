@@ -121,7 +121,6 @@ std::string RefusedOption(const std::vector<char*>& argv) {
     return word.substr(0, word.find('='));
 }
 
-// What the options chose, before the routers are placed.
 // A small household, so that a demo's host list and log have something to
 // show: a wireless laptop and phone, a wired desktop.
 std::vector<AttachedClient> DemoClients() {
@@ -140,6 +139,7 @@ RouterState DemoState() {
     return state;
 }
 
+// What the options chose, before the routers are placed.
 struct Choices {
     ProgramOptions program;
     std::string listen;

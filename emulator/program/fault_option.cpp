@@ -111,9 +111,9 @@ std::optional<PathFault> ParseFaultOption(const std::string& text, std::string* 
         *error = "--fault path without query string: " + result.path;
         return std::nullopt;
     }
-    const std::string spec = text.substr(equals + 1);
-    const size_t colon = spec.find(':');
-    const std::string name = spec.substr(0, colon);
+    const std::string kind_text = text.substr(equals + 1);
+    const size_t colon = kind_text.find(':');
+    const std::string name = kind_text.substr(0, colon);
     const KindName* kind = FindKind(name);
     if (!kind) {
         *error = "unknown fault kind " + name + " (known: " + KnownKinds() + ")";
@@ -121,7 +121,7 @@ std::optional<PathFault> ParseFaultOption(const std::string& text, std::string* 
     }
     result.fault.kind = kind->kind;
     if (colon == std::string::npos) return result;
-    const std::string argument = spec.substr(colon + 1);
+    const std::string argument = kind_text.substr(colon + 1);
     if (kind->argument == Argument::None) {
         *error = "fault " + name + " takes no argument";
         return std::nullopt;

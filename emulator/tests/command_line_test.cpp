@@ -103,7 +103,7 @@ TEST(CommandLine, FaultKindsByEitherNameWithTheirArguments) {
     using Kind = Fault::Kind;
     const Fault defaults;
     const struct {
-        const char* spec;
+        const char* option;
         const char* path;
         Kind kind;
         int status;
@@ -129,7 +129,7 @@ TEST(CommandLine, FaultKindsByEitherNameWithTheirArguments) {
         {"/=huge-body:4096", "/", Kind::HugeBody, 500, 35000, 4096},
     };
     std::vector<std::string> args;
-    for (const auto& c : cases) args.insert(args.end(), {"--fault", c.spec});
+    for (const auto& c : cases) args.insert(args.end(), {"--fault", c.option});
     std::string error;
     auto program = ParseCommandLine(args, &error);
     ASSERT_TRUE(program) << error;
@@ -137,7 +137,7 @@ TEST(CommandLine, FaultKindsByEitherNameWithTheirArguments) {
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         const auto& [path, fault] = program->faults[i];
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.option);
         EXPECT_EQ(path, c.path);
         EXPECT_EQ(fault.kind, c.kind);
         EXPECT_EQ(fault.status, c.status);
@@ -148,7 +148,7 @@ TEST(CommandLine, FaultKindsByEitherNameWithTheirArguments) {
 
 TEST(CommandLine, RefusesFaultsThatCannotBeServed) {
     const struct {
-        const char* spec;
+        const char* option;
         const char* error;
     } cases[] = {
         {"close", "--fault takes PATH=KIND[:ARG], not close"},
@@ -165,7 +165,7 @@ TEST(CommandLine, RefusesFaultsThatCannotBeServed) {
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(ParseCommandLine({"--fault", c.spec}, &error)) << c.spec;
+        EXPECT_FALSE(ParseCommandLine({"--fault", c.option}, &error)) << c.option;
         EXPECT_EQ(error, c.error);
     }
 }

@@ -129,7 +129,7 @@ public:
     void OverridePage(const std::string& path, std::string body, const std::string& address = {});
     // Switch a fault on for `path` ("" or "*" for every path).
     void SetFault(const std::string& path, Fault fault, const std::string& address = {});
-    void SetFaultOnEveryRouter(const std::string& path, Fault fault);
+    void SetFaultOnEveryRouter(const std::string& path, Fault fault);  // one call for them all
     void ClearFaults();  // faults and page overrides, all routers
     // Serve `path` converted to UTF-8, its charset declared as "utf-8"
     // (false: back to GBK). Not undone by ClearFaults.
