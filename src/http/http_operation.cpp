@@ -1,20 +1,18 @@
 #include "http/http_operation.h"
 
+#include <chrono>
 #include <curl/curl.h>
 #include <mutex>
 
-#include "http/page_text.h"
+#include "common/http_limits.h"
 #include "common/router_address.h"
+#include "http/page_text.h"
 
 namespace wr745n {
 namespace {
 
-// Bounds that keep a stalled or hostile device from holding a host thread or
-// its memory for ever.
-constexpr long kConnectTimeoutSeconds = 30;
-constexpr long kStallSeconds = 30;
-constexpr long kRequestTimeoutSeconds = 120;
-constexpr size_t kMaxBodyBytes = 16u << 20;
+// curl takes its time options in whole seconds.
+constexpr long CurlSeconds(std::chrono::seconds bound) { return static_cast<long>(bound.count()); }
 
 // curl's global state is made once and never torn down: the module is kept
 // resident (linked with -z nodelete), so resolver threads never outlive it.
@@ -47,11 +45,11 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         if (status != 200) return CURL_WRITEFUNC_ERROR;
         curl_off_t length = -1;
         curl_easy_getinfo(exchange.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        if (length > 0 && static_cast<size_t>(length) <= kMaxBodyBytes) {
+        if (length > 0 && static_cast<size_t>(length) <= kMaxPageBytes) {
             exchange.body.reserve(static_cast<size_t>(length));
         }
     }
-    if (exchange.body.size() + bytes > kMaxBodyBytes) return CURL_WRITEFUNC_ERROR;
+    if (exchange.body.size() + bytes > kMaxPageBytes) return CURL_WRITEFUNC_ERROR;
     exchange.body.append(data, bytes);
     return bytes;
 }
@@ -89,11 +87,11 @@ int CHttpOperation::Connect(std::string_view address) {
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_PROXY, "");  // never through a proxy from the environment
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, CurlSeconds(kConnectTimeout));
     curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, kRequestTimeoutSeconds);
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, CurlSeconds(kNextByteTimeout));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, CurlSeconds(kRequestTimeout));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxPageBytes));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     return 0;
