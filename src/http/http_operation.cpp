@@ -58,31 +58,19 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 CHttpOperation::CHttpOperation() {
     InitCurlOnce();
-    m_session = curl_easy_init();
-}
-
-CHttpOperation::~CHttpOperation() {
-    if (m_pConnection != nullptr) curl_url_cleanup(m_pConnection);
-    if (m_session != nullptr) curl_easy_cleanup(m_session);
+    m_session.reset(curl_easy_init());
 }
 
 int CHttpOperation::Connect(std::string_view address) {
-    if (m_session == nullptr || m_pConnection != nullptr || !IsUsableRouterAddress(address)) {
-        return 0;
-    }
-    CURLU* url = curl_url();
-    if (url == nullptr) return 0;
+    if (!m_session || !m_origin.empty() || !IsUsableRouterAddress(address)) return 0;
     // The URL API checks the host; the origin around it is fixed, and
     // writing it out here costs a fraction of having curl assemble it.
+    const CurlUrl url(curl_url());
     const std::string host(address);
-    if (curl_url_set(url, CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK) {
-        curl_url_cleanup(url);
-        return 0;
-    }
+    if (!url || curl_url_set(url.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK) return 0;
     m_origin = "http://" + host + ":80";
-    m_pConnection = url;
 
-    CURL* h = m_session;
+    CURL* h = m_session.get();
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
@@ -98,7 +86,7 @@ int CHttpOperation::Connect(std::string_view address) {
 }
 
 bool CHttpOperation::Perform(std::string_view path, std::string_view header, Exchange& exchange) {
-    if (m_pConnection == nullptr || path.empty() || path.front() != '/') return false;
+    if (m_origin.empty() || path.empty() || path.front() != '/') return false;
     // The path goes in whole: setting the query as a URL part would make curl
     // rewrite its percent escapes in lower case, and the router's fixed
     // paths must be sent exactly as written. Since the path starts with '/',
@@ -108,20 +96,17 @@ bool CHttpOperation::Perform(std::string_view path, std::string_view header, Exc
 
     // The authorization line as given, and no Accept line of curl's own.
     const std::string authorization(header);
-    curl_slist* headers = curl_slist_append(nullptr, authorization.c_str());
-    curl_slist* all = headers != nullptr ? curl_slist_append(headers, "Accept:") : nullptr;
-    if (all == nullptr) {
-        curl_slist_free_all(headers);
-        return false;
-    }
-    curl_easy_setopt(m_session, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(m_session, CURLOPT_HTTPHEADER, all);
-    exchange.handle = m_session;
-    curl_easy_setopt(m_session, CURLOPT_WRITEDATA, &exchange);
-    const CURLcode result = curl_easy_perform(m_session);
-    curl_easy_getinfo(m_session, CURLINFO_RESPONSE_CODE, &exchange.status);
-    curl_easy_setopt(m_session, CURLOPT_HTTPHEADER, nullptr);
-    curl_slist_free_all(all);
+    CurlHeaderList headers;
+    if (!headers.Append(authorization.c_str()) || !headers.Append("Accept:")) return false;
+    CURL* const h = m_session.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    exchange.handle = h;
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
+    const CURLcode result = curl_easy_perform(h);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &exchange.status);
+    // The handle outlives this request's header list.
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
     return result == CURLE_OK;
 }
 
