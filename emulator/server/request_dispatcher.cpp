@@ -89,7 +89,9 @@ int RequestDispatcher::Answer(Connection& connection, const RawRequest& raw, con
     auto fault = FaultFor(router, path);
     if (fault && !AltersNormalAnswer(fault->kind)) {
         std::string page;
-        if (fault->kind == Fault::Kind::ResetMidBody) page = PageFor(router, path).value_or(std::string{});
+        if (fault->kind == Fault::Kind::ResetMidBody || fault->kind == Fault::Kind::StallMidBody) {
+            page = PageFor(router, path).value_or(std::string{});
+        }
         return AnswerWithFault(*fault, connection, response, page, stop_);
     }
 

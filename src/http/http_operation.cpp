@@ -3,6 +3,7 @@
 #include <chrono>
 #include <curl/curl.h>
 #include <mutex>
+#include <optional>
 
 #include "common/http_limits.h"
 #include "common/router_address.h"
@@ -24,18 +25,47 @@ void InitCurlOnce() {
 }  // namespace
 
 struct CHttpOperation::Exchange {
+    using Clock = std::chrono::steady_clock;
+
     CURL* handle = nullptr;
     bool read_body = false;  // false: stop at the first body byte (commands)
     bool started = false;
     long status = 0;
     std::string body;
+    // Since when the request has waited for the next byte of its answer:
+    // from the moment it goes out on its connection, then from each byte
+    // that arrives. Unset while connecting, which has its own bound.
+    std::optional<Clock::time_point> waiting_since;
+
+    void RestartWait() { waiting_since = Clock::now(); }
 };
 
 namespace {
 
+using Exchange = CHttpOperation::Exchange;
+
+int OnRequestReady(void* user, char*, char*, int, int) {
+    static_cast<Exchange*>(user)->RestartWait();
+    return CURL_PREREQFUNC_OK;
+}
+
+size_t OnHeaderLine(char*, size_t size, size_t count, void* user) {
+    static_cast<Exchange*>(user)->RestartWait();
+    return size * count;
+}
+
+// Called by curl at least once a second while a transfer runs; ends it once
+// the answer has been silent for longer than the bound. The clock is the
+// monotonic one, so a change of the system time moves nothing.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& since = static_cast<Exchange*>(user)->waiting_since;
+    return since && Exchange::Clock::now() - *since > kNextByteTimeout ? 1 : 0;
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto& exchange = *static_cast<CHttpOperation::Exchange*>(user);
+    auto& exchange = *static_cast<Exchange*>(user);
     const size_t bytes = size * count;
+    exchange.RestartWait();
     // A command needs only the status, and a page only the body of a 200.
     if (!exchange.read_body) return CURL_WRITEFUNC_ERROR;
     if (!exchange.started) {
@@ -76,11 +106,16 @@ int CHttpOperation::Connect(std::string_view address) {
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_PROXY, "");  // never through a proxy from the environment
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, CurlSeconds(kConnectTimeout));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, CurlSeconds(kNextByteTimeout));
     curl_easy_setopt(h, CURLOPT_TIMEOUT, CurlSeconds(kRequestTimeout));
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxPageBytes));
+    // The wait for the next byte is timed here rather than with curl's
+    // low-speed limit, which averages over a window and lets a body that
+    // stops half way run on for seconds past the bound.
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, OnRequestReady);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeaderLine);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     return 0;
 }
@@ -102,7 +137,10 @@ bool CHttpOperation::Perform(std::string_view path, std::string_view header, Exc
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     exchange.handle = h;
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &exchange);
+    for (const CURLoption data :
+         {CURLOPT_PREREQDATA, CURLOPT_HEADERDATA, CURLOPT_WRITEDATA, CURLOPT_XFERINFODATA}) {
+        curl_easy_setopt(h, data, &exchange);
+    }
     const CURLcode result = curl_easy_perform(h);
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &exchange.status);
     // The handle outlives this request's header list.
