@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <curl/curl.h>
-#include <mutex>
 #include <optional>
 
 #include "common/http_limits.h"
 #include "common/router_address.h"
+#include "http/curl_setup.h"
 #include "http/page_text.h"
 
 namespace wr745n {
@@ -14,13 +14,6 @@ namespace {
 
 // curl takes its time options in whole seconds.
 constexpr long CurlSeconds(std::chrono::seconds bound) { return static_cast<long>(bound.count()); }
-
-// curl's global state is made once and never torn down: the module is kept
-// resident (linked with -z nodelete), so resolver threads never outlive it.
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 }  // namespace
 
@@ -86,10 +79,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
-CHttpOperation::CHttpOperation() {
-    InitCurlOnce();
-    m_session.reset(curl_easy_init());
-}
+CHttpOperation::CHttpOperation() : m_session(NewCurlSession()) {}
 
 int CHttpOperation::Connect(std::string_view address) {
     if (!m_session || !m_origin.empty() || !IsUsableRouterAddress(address)) return 0;
