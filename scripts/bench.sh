@@ -48,7 +48,7 @@ memory=$(sed -n 's/^memory: .*(x\([0-9.]*\))$/x\1/p' "$out/fleet.txt")
 row() { printf '%-48s %-14s %s\n' "$1" "$2" "$3"; }
 echo "== summary"
 row "figure" "measured" "target"
-row "page text build / memcpy (1 MiB page)" "$(ratio page_text/memcpy)" ">= 0.15"
+row "page text build / memcpy (1 MiB page)" "$(ratio page_text/memcpy)" "-"
 row "late-field scan / memcpy" "$(ratio scan/memcpy)" ">= 0.50"
 row "export call / bare libcurl, worst of $count" "$worst" "<= 1.10"
 row "exports over 1.10" "$over" "0"
