@@ -214,7 +214,8 @@ TEST_F(StalledRouterMidBody, TheNextByteBoundEndsTheCallOnTime) {
 
     Outputs outputs;
     const auto start = std::chrono::steady_clock::now();
-    const int result = ExportNamed("GetWifiSSID").call(plugin(), kAddress, kUser, kPassword, outputs);
+    const int result =
+        ExportNamed("GetWifiSSID").call(plugin(), kAddress, kUser, kPassword, outputs);
     const auto took = std::chrono::steady_clock::now() - start;
 
     EXPECT_EQ(result, -1);
