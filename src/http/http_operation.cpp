@@ -10,12 +10,6 @@
 #include "http/page_text.h"
 
 namespace wr745n {
-namespace {
-
-// curl takes its time options in whole seconds.
-constexpr long CurlSeconds(std::chrono::seconds bound) { return static_cast<long>(bound.count()); }
-
-}  // namespace
 
 struct CHttpOperation::Exchange {
     using Clock = std::chrono::steady_clock;
@@ -52,7 +46,8 @@ size_t OnHeaderLine(char*, size_t size, size_t count, void* user) {
 // monotonic one, so a change of the system time moves nothing.
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     const auto& since = static_cast<Exchange*>(user)->waiting_since;
-    return since && Exchange::Clock::now() - *since > kNextByteTimeout ? 1 : 0;
+    const std::chrono::seconds bound(kNextByteTimeoutSeconds);
+    return since && Exchange::Clock::now() - *since > bound ? 1 : 0;
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -95,8 +90,8 @@ int CHttpOperation::Connect(std::string_view address) {
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_PROXY, "");  // never through a proxy from the environment
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, CurlSeconds(kConnectTimeout));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, CurlSeconds(kRequestTimeout));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, kRequestTimeoutSeconds);
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxPageBytes));
     // The wait for the next byte is timed here rather than with curl's
     // low-speed limit, which averages over a window and lets a body that
