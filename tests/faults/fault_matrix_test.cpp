@@ -212,14 +212,13 @@ TEST_F(StalledRouterMidBody, TheNextByteBoundEndsTheCallOnTime) {
     stall.duration = std::chrono::seconds(40);
     router->SetFault("*", stall);
 
-    Outputs outputs;
+    std::string ssid = "untouched";
     const auto start = std::chrono::steady_clock::now();
-    const int result =
-        ExportNamed("GetWifiSSID").call(plugin(), kAddress, kUser, kPassword, outputs);
+    const int result = plugin().GetWifiSSID(kAddress, kUser, kPassword, &ssid);
     const auto took = std::chrono::steady_clock::now() - start;
 
     EXPECT_EQ(result, -1);
-    EXPECT_EQ(outputs.Describe(), Outputs().Describe());
+    EXPECT_EQ(ssid, "untouched");
     EXPECT_GE(took, std::chrono::seconds(30));
     EXPECT_LE(took, std::chrono::milliseconds(31500));
 }
