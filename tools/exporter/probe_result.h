@@ -21,7 +21,6 @@ struct CallOutcome {
 struct ProbeResult {
     bool up = false;  // the router answered as a TL-WR745N and took the login
     std::optional<host::FailureKind> failure;  // none when every call succeeded in time
-    std::string failure_message;               // the diagnosis in one line
     double seconds = 0;
     std::vector<CallOutcome> calls;  // in the order they were made
     // Values read; unset when their call failed or was not made. Texts are

@@ -65,18 +65,17 @@ public:
         if (!result_.up) stopped_ = true;
     }
 
-    bool stopped() const { return stopped_; }
     ProbeResult& result() { return result_; }
 
 private:
+    // The deadline ends the probe, whatever an earlier failure was.
     void TimedOut() {
         result_.failure = FailureKind::TimedOut;
-        result_.failure_message = "no answer before the probe's deadline";
         stopped_ = true;
     }
 
     // One request of its own, on the pool and within the deadline like any
-    // call. The first failure decides the outcome.
+    // call. The first failure's diagnosis is the outcome.
     void Diagnose(const char* call) {
         if (result_.failure) return;
         auto box = std::make_shared<host::Diagnosis>();
@@ -88,7 +87,6 @@ private:
             deadline_);
         if (wait != CallPool::Wait::Done) return TimedOut();
         result_.failure = box->kind;
-        result_.failure_message = box->message;
         // Only a router that is there, takes the login and is the model is
         // asked further: the other calls would fail alike, or lock the
         // account out.
