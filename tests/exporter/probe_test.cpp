@@ -296,6 +296,8 @@ TEST_F(ExporterTest, LandingPageLinksAndHealth) {
         EXPECT_THAT(page.body, HasSubstr(text));
     EXPECT_EQ(Get("/-/healthy").status, 200);
     EXPECT_EQ(Get("/nothing-here").status, 404);
+    EXPECT_EQ(httplib::Client("127.0.0.1", port).Post("/probe?target=" + RouterAddress(0))->status,
+              405);
     EXPECT_TRUE(routers->Requests().empty());
 }
 

@@ -44,18 +44,43 @@ void AnswerProbe(const Exporter& e, const httplib::Request& http, httplib::Respo
 }  // namespace
 
 void InstallHandlers(httplib::Server& server, const Exporter& exporter) {
+    using Handler = void (*)(const Exporter&, const httplib::Request&, httplib::Response&);
+    struct Route {
+        const char* path;
+        Handler handler;
+    };
+    static constexpr Route kRoutes[] = {
+        {"/probe", AnswerProbe},
+        {"/metrics",
+         [](const Exporter& e, const httplib::Request&, httplib::Response& answer) {
+             answer.set_content(e.metrics.Render(e.pool.InFlight()), kExpositionType);
+         }},
+        {"/-/healthy",
+         [](const Exporter&, const httplib::Request&, httplib::Response& answer) {
+             answer.set_content("wr745n-exporter is healthy.\n", kPlainText);
+         }},
+        {"/",
+         [](const Exporter& e, const httplib::Request&, httplib::Response& answer) {
+             answer.set_content(LandingPage(e.config, e.version), "text/html; charset=utf-8");
+         }},
+    };
+    // Routed by exact path before the library's own pattern matching, which
+    // the four fixed paths do not need.
     const Exporter* e = &exporter;
-    server.Get("/probe", [e](const httplib::Request& request, httplib::Response& answer) {
-        AnswerProbe(*e, request, answer);
-    });
-    server.Get("/metrics", [e](const httplib::Request&, httplib::Response& answer) {
-        answer.set_content(e->metrics.Render(e->pool.InFlight()), kExpositionType);
-    });
-    server.Get("/-/healthy", [](const httplib::Request&, httplib::Response& answer) {
-        answer.set_content("wr745n-exporter is healthy.\n", kPlainText);
-    });
-    server.Get("/", [e](const httplib::Request&, httplib::Response& answer) {
-        answer.set_content(LandingPage(e->config, e->version), "text/html; charset=utf-8");
+    server.set_pre_routing_handler([e](const httplib::Request& request, httplib::Response& answer) {
+        for (const auto& route : kRoutes) {
+            if (request.path != route.path) continue;
+            if (request.method == "GET" || request.method == "HEAD") {
+                route.handler(*e, request, answer);
+            } else {
+                answer.status = 405;
+                answer.set_header("Allow", "GET, HEAD");
+            }
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        answer.status = 404;
+        answer.set_content("not found: see /\n", kPlainText);
+        return httplib::Server::HandlerResponse::Handled;
     });
 }
 
