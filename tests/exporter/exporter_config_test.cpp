@@ -79,7 +79,7 @@ TEST(ExporterConfig, RefusesWhatItCannotUseNamingTheLine) {
         {"listen: 0.0.0.0\n", "t.yml:1: listen: \"0.0.0.0\" is no HOST:PORT"},
         {"listen: \"::1:9745\"\n", "put an IPv6 address in brackets"},
         {"listen: 127.0.0.1:65536\n", "no port from 0 to 65535"},
-        {"concurrency: 0\n", "t.yml:1: concurrency must be a whole number from 1 to 4096"},
+        {"concurrency: 0\n", "t.yml:1: concurrency must be a whole number from 1 to 1024"},
         {"concurrency: many\n", "concurrency must be a whole number"},
         {"timeout_seconds: 0\n", "timeout_seconds must be a number of seconds above 0"},
         {"timeout_margin_seconds: -1\n",

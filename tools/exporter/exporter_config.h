@@ -49,7 +49,8 @@ struct ExporterConfig {
     const ProbeModule* FindModule(const std::string& name) const;
 };
 
-inline constexpr int kMaxConcurrency = 4096;
+// Each call slot is a thread, and so is each probe that waits for one.
+inline constexpr int kMaxConcurrency = 1024;
 
 // "SOURCE:LINE: what is wrong".
 class ConfigError : public std::runtime_error {
