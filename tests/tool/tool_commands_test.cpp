@@ -77,7 +77,9 @@ TEST_F(ToolTest, JsonDocumentsCarryTypedValuesInUtf8) {
     EXPECT_EQ(wifi["channel"].kind, Json::Kind::Number);
     EXPECT_EQ(wifi["channel"].number, 6);
     EXPECT_EQ(wifi["security"].text, "psk3");
-    EXPECT_FALSE(wifi.Has("key"));
+    // A secret not asked for stands as null: present, never its value.
+    EXPECT_TRUE(wifi.Has("key"));
+    EXPECT_EQ(wifi["key"].kind, Json::Kind::Null);
 
     const Json wan = ToolJson({kAddress, "wan"});
     EXPECT_TRUE(wan["link_up"].flag);
@@ -86,7 +88,8 @@ TEST_F(ToolTest, JsonDocumentsCarryTypedValuesInUtf8) {
     EXPECT_EQ(wan["dns1"].text, "100.64.0.53");
     EXPECT_EQ(wan["dns2"].text, "100.64.0.54");
     EXPECT_EQ(wan["pppoe_account"].text, "user@isp");
-    EXPECT_FALSE(wan.Has("pppoe_password"));
+    EXPECT_TRUE(wan.Has("pppoe_password"));
+    EXPECT_EQ(wan["pppoe_password"].kind, Json::Kind::Null);
 
     const Json hosts = ToolJson({kAddress, "hosts"});
     ASSERT_EQ(hosts["hosts"].items.size(), 2u);
