@@ -296,6 +296,17 @@ TEST_F(ToolTest, UsageErrorsExitTwoWithoutTouchingTheRouter) {
         {{"--json=yes", kAddress, "info"}, "--json takes no value"},
         {{kAddress, "info", "--user"}, "--user needs a value"},
         {{"-pAdm1n", kAddress, "info"}, "-p is not accepted"},
+        // One output format, and the flags only some commands take.
+        {{"--json", "--csv", kAddress, "info"}, "--json and --csv cannot be used together"},
+        {{"--csv", kAddress, "info", "--json"}, "--json and --csv cannot be used together"},
+        {{"-q", "--progress", "fleet", "info"}, "-q and --progress cannot be used together"},
+        {{"--dry-run", kAddress, "wifi"}, "--dry-run is for the commands that change"},
+        {{kAddress, "wifi", "channel", "3", "--wait"}, "--wait belongs to reboot"},
+        {{"--yes", kAddress, "reboot", "--wait", "soon"}, "unexpected argument \"soon\""},
+        {{"--yes", "--wait=-1", kAddress, "reboot"}, "--wait needs a number of seconds"},
+        {{"--timeout", "never", kAddress, "info"}, "--timeout needs a number of seconds"},
+        {{"--config", directory + "/missing", kAddress, "info"},
+         "cannot read the configuration file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
@@ -323,11 +334,31 @@ TEST_F(ToolTest, ModuleThatCannotBeLoadedExitsThree) {
 TEST_F(ToolTest, HelpForTheToolAndEachCommand) {
     const ToolRun tool = Tool({"--help"});
     EXPECT_EQ(tool.status, 0);
-    for (const char* usage :
-         {"detect", "info", "wifi on|off", "wifi name NAME", "wifi channel N", "wifi security MODE",
-          "wifi key", "wan type static|dynamic|pppoe", "wan account NAME", "hosts", "log", "reboot",
-          "factory-reset", "fleet --inventory FILE", "WR745N_PASSWORD",
-          "Examples:", "= + - @ TAB or CR gets a ' in front", "shown as \\xHH"}) {
+    for (const char* usage : {"detect",
+                              "info",
+                              "wifi on|off",
+                              "wifi name NAME",
+                              "wifi channel N",
+                              "wifi security MODE",
+                              "wifi key",
+                              "wan type static|dynamic|pppoe",
+                              "wan account NAME",
+                              "hosts",
+                              "log",
+                              "reboot",
+                              "factory-reset",
+                              "fleet --inventory FILE",
+                              "WR745N_PASSWORD",
+                              "reboot [--wait [SECONDS]]",
+                              "--timeout SECONDS",
+                              "-q, --quiet",
+                              "--dry-run",
+                              "--wait [SECONDS]",
+                              "--config FILE",
+                              "XDG_CONFIG_HOME",
+                              "Examples:",
+                              "= + - @ TAB or CR gets a ' in front",
+                              "shown as \\xHH"}) {
         if (std::string(usage) == "wifi on|off") {
             EXPECT_THAT(tool.out, HasSubstr("wifi on"));
             EXPECT_THAT(tool.out, HasSubstr("wifi off"));
