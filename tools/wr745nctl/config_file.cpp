@@ -63,6 +63,28 @@ const OptionDef& ConfigOption(const std::string& key, const std::string& where) 
     throw UsageError(where + ": unknown key \"" + key + "\" (known keys: " + KnownKeys() + ")");
 }
 
+// One `key = value` line; `seen` holds the keys of the lines before it.
+void ApplyLine(const std::string& line, const std::string& where, int number,
+               const fs::path& directory, std::map<std::string, int>& seen, CliOptions& options) {
+    const auto equals = line.find('=');
+    if (equals == std::string::npos) throw UsageError(where + ": expected key = value");
+    const std::string key = Trim(line.substr(0, equals));
+    const std::string value = Trim(line.substr(equals + 1));
+    const OptionDef& option = ConfigOption(key, where);
+    if (const auto [earlier, fresh] = seen.emplace(key, number); !fresh) {
+        throw UsageError(where + ": " + key + " is set already on line " +
+                         std::to_string(earlier->second));
+    }
+    if (value.empty()) throw UsageError(where + ": " + key + " has no value");
+    if (options.Given(option.name)) return;  // the command line wins
+    const bool names_file = option.value_name == "FILE" || option.value_name == "PATH";
+    try {
+        option.apply(options, names_file ? ResolvePath(value, directory) : value);
+    } catch (const UsageError& error) {
+        throw UsageError(where + ": " + error.what());
+    }
+}
+
 void ReadConfig(const std::string& path, CliOptions& options) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw UsageError("cannot read the configuration file " + path);
@@ -72,33 +94,15 @@ void ReadConfig(const std::string& path, CliOptions& options) {
     for (int number = 1;; ++number) {
         const LineRead read = ReadBoundedLine(file, &text);
         if (read == LineRead::End) break;
+        if (read == LineRead::Failed)
+            throw UsageError("cannot read the configuration file " + path);
         const std::string where = Where(path, number);
         if (read == LineRead::TooLong) {
             throw UsageError(where + " is longer than " + std::to_string(kMaxInputLine) + " bytes");
         }
-        if (read == LineRead::Failed)
-            throw UsageError("cannot read the configuration file " + path);
         const std::string line = Trim(text);
-        if (line.empty() || line[0] == '#') continue;
-        const auto equals = line.find('=');
-        if (equals == std::string::npos) {
-            throw UsageError(where + ": expected key = value");
-        }
-        const std::string key = Trim(line.substr(0, equals));
-        const std::string value = Trim(line.substr(equals + 1));
-        const OptionDef& option = ConfigOption(key, where);
-        if (const auto [earlier, fresh] = seen.emplace(key, number); !fresh) {
-            throw UsageError(where + ": " + key + " is set already on line " +
-                             std::to_string(earlier->second));
-        }
-        if (value.empty()) throw UsageError(where + ": " + key + " has no value");
-        if (options.Given(option.name)) continue;  // the command line wins
-        const bool names_file = option.value_name == "FILE" || option.value_name == "PATH";
-        try {
-            option.apply(options, names_file ? ResolvePath(value, directory) : value);
-        } catch (const UsageError& error) {
-            throw UsageError(where + ": " + error.what());
-        }
+        if (!line.empty() && line[0] != '#')
+            ApplyLine(line, where, number, directory, seen, options);
     }
 }
 

@@ -1,6 +1,9 @@
 // What the WAN changes would send. `wan type` reads the router's WAN
 // addresses, DNS servers and PPPoE account first, as SetRouteDialMode does,
 // and sends back those its form needs.
+#include <algorithm>
+#include <iterator>
+
 #include "change_description.h"
 #include "host_library.h"
 #include "setting_fields.h"
@@ -54,8 +57,8 @@ ChangeDescription DescribeWanType(const Invocation& invocation, const CommandCon
         change.values.push_back(KeptField(RouterTextField(kDns1, dns1)));
         change.values.push_back(KeptField(RouterTextField(kDns2, dns2)));
         // The module refuses a static form without an address, mask or gateway.
-        for (const auto& address : addresses) {
-            if (address != kUnsetAddress) continue;
+        if (std::find(std::begin(addresses), std::end(addresses), kUnsetAddress) !=
+            std::end(addresses)) {
             change.failed_step = "switching the connection type to static";
             change.refusal =
                 "the router's WAN IP address, subnet mask or gateway is 0.0.0.0, which a static "
