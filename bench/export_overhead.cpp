@@ -18,33 +18,23 @@
 #include "connection_counter.h"
 #include "curl_baseline.h"
 #include "exchange_plan.h"
-#include "export_calls.h"
+#include "export_table.h"
 #include "plugin.h"
 #include "private_network.h"
+#include "router_paths.h"
 #include "wr745n_emulator/emulator.h"
 
 namespace {
 
 using wr745n::bench::ExchangePlan;
-using wr745n::bench::ExportCall;
+using wr745n::testing::ExportCase;
+using wr745n::testing::Outputs;
 using Clock = std::chrono::steady_clock;
 
 const std::string kAddress = "127.0.0.1";
 const std::string kUser = "admin";
 const std::string kPassword = "admin";
 constexpr double kTarget = 1.10;
-
-// The pages the exports read, padded to a megabyte for the allocation check.
-const char* const kPages[] = {
-    "/",
-    "/userRpm/StatusRpm.htm",
-    "/userRpm/WlanNetworkRpm.htm",
-    "/userRpm/WlanSecurityRpm.htm",
-    "/userRpm/PPPoECfgRpm.htm",
-    "/userRpm/AssignedIpAddrListRpm.htm",
-    "/userRpm/WlanStationRpm.htm",
-    "/userRpm/SystemLogRpm.htm",
-};
 
 struct Recording {
     wr745n::emulator::Emulator* router = nullptr;
@@ -139,8 +129,21 @@ std::string PaddedPage(const std::string& page, size_t size) {
     return padded + page;
 }
 
+// One call of an export, with what the default router holds, so that it
+// does its whole work (no refusal) and leaves the router as the next round
+// expects it. Its outputs start blank, as a host's do, costing nothing.
+struct ExportCall {
+    const ExportCase* entry = nullptr;
+    wr745n::testing::CallValues values;
+
+    void operator()(wr745n::testing::Plugin& plugin) const {
+        Outputs outputs(Outputs::Preset::Blank);
+        entry->call_with(plugin, kAddress, kUser, kPassword, values, outputs);
+    }
+};
+
 struct Row {
-    const ExportCall* call = nullptr;
+    ExportCall call;
     ExchangePlan plan;
     uint64_t connections = 0;
     bool same_exchanges = false;
@@ -173,25 +176,30 @@ int main(int argc, char** argv) {
     }
     recording.router = &router;
     wr745n::testing::Plugin plugin(module.c_str());
-    const std::vector<ExportCall> calls = wr745n::bench::AllExportCalls(kAddress, kUser, kPassword);
+    const wr745n::emulator::RouterState defaults;
+    std::vector<ExportCall> calls;
+    for (const ExportCase& entry : wr745n::testing::AllExports()) {
+        if (LeavesAsFound(entry, defaults))
+            calls.push_back({&entry, wr745n::testing::ValuesHeldBy(defaults)});
+    }
 
     // Record each export's exchanges, in the order the rounds run them so
     // that each sees the router state it sees later.
     std::vector<Row> rows;
     std::string authorization;
     for (const ExportCall& call : calls) {
-        call.call(plugin);  // warm
-        Observed observed = Observe(router, [&] { call.call(plugin); });
+        call(plugin);  // warm
+        Observed observed = Observe(router, [&] { call(plugin); });
         if (authorization.empty()) authorization = AuthorizationLine(observed);
         Row& row = rows.emplace_back();
-        row.call = &call;
+        row.call = call;
         row.plan = observed.plan;
         row.connections = observed.connections;
     }
     const wr745n::bench::CurlBaseline baseline("http://" + kAddress + ":80", authorization);
     for (Row& row : rows) {
         // The baseline is checked against a fresh recording of the call.
-        const Observed by_call = Observe(router, [&] { row.call->call(plugin); });
+        const Observed by_call = Observe(router, [&] { row.call(plugin); });
         const Observed by_baseline = Observe(router, [&] { baseline.Run(row.plan); });
         row.same_exchanges = SameExchanges(by_call, by_baseline);
     }
@@ -203,7 +211,7 @@ int main(int argc, char** argv) {
     }
     for (int run = 0; run < runs; ++run) {
         for (Row& row : rows) {
-            const auto by_call = [&] { row.call->call(plugin); };
+            const auto by_call = [&] { row.call(plugin); };
             const auto by_baseline = [&] { baseline.Run(row.plan); };
             if (run % 2 == 0) {
                 row.call_seconds.push_back(Seconds(by_call));
@@ -218,18 +226,18 @@ int main(int argc, char** argv) {
     // Heap allocations per call: with the emulator's pages, then with every
     // page a megabyte larger.
     for (Row& row : rows) {
-        row.call_allocations = Allocations([&] { row.call->call(plugin); });
+        row.call_allocations = Allocations([&] { row.call(plugin); });
         row.baseline_allocations = Allocations([&] { baseline.Run(row.plan); });
     }
     constexpr size_t kLargePage = 1u << 20;
-    for (const char* path : kPages) {
+    for (const char* path : wr745n::testing::kPagesRead) {
         if (auto page = router.RenderPage(path))
             router.OverridePage(path, PaddedPage(*page, kLargePage));
     }
-    for (Row& row : rows) row.large_page_allocations = Allocations([&] { row.call->call(plugin); });
+    for (Row& row : rows) row.large_page_allocations = Allocations([&] { row.call(plugin); });
     router.ClearFaults();
 
-    std::printf("%-19s %9s %9s %6s %9s %9s %7s %7s %8s %5s\n", "export", "call_us", "curl_us",
+    std::printf("%-23s %9s %9s %6s %9s %9s %7s %7s %8s %5s\n", "export", "call_us", "curl_us",
                 "ratio", "requests", "conns", "allocs", "curl", "allocs1M", "same");
     double worst = 0.0;
     int over_target = 0, off_minimum = 0, not_same = 0;
@@ -247,16 +255,17 @@ int main(int argc, char** argv) {
         worst = std::max(worst, ratio);
         over_target += ratio > kTarget;
         const size_t requests = row.plan.Requests();
-        const bool at_minimum =
-            requests == row.call->min_requests && row.connections == row.call->min_connections;
+        const bool at_minimum = requests == row.call.entry->fewest_requests &&
+                                row.connections == row.call.entry->fewest_connections;
         off_minimum += !at_minimum;
         not_same += !row.same_exchanges;
         char requests_text[32], connections_text[32];
         std::snprintf(requests_text, sizeof requests_text, "%zu/%zu", requests,
-                      row.call->min_requests);
+                      row.call.entry->fewest_requests);
         std::snprintf(connections_text, sizeof connections_text, "%llu/%zu",
-                      static_cast<unsigned long long>(row.connections), row.call->min_connections);
-        std::printf("%-19s %9.1f %9.1f %6.3f %9s %9s %7llu %7llu %8llu %5s\n", row.call->name,
+                      static_cast<unsigned long long>(row.connections),
+                      row.call.entry->fewest_connections);
+        std::printf("%-23s %9.1f %9.1f %6.3f %9s %9s %7llu %7llu %8llu %5s\n", row.call.entry->name,
                     call_us, baseline_us, ratio, requests_text, connections_text,
                     static_cast<unsigned long long>(row.call_allocations),
                     static_cast<unsigned long long>(row.baseline_allocations),

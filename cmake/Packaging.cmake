@@ -5,23 +5,27 @@
 #   (cd <build> && cpack -G DEB)
 include(CMakePackageConfigHelpers)
 
-# The module is a plug-in, not a library to link: it lives in a directory of
-# its own, on every distribution the same.
-set(WR745N_MODULE_INSTALL_DIR lib/zolvex)
 set(WR745N_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZolvexWR745N)
 set(WR745N_PKGCONFIG_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 install(TARGETS Zolvex_WR745N LIBRARY DESTINATION ${WR745N_MODULE_INSTALL_DIR})
-install(FILES ${PROJECT_SOURCE_DIR}/include/zolvex/wr745n.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/zolvex)
-foreach(program wr745nctl wr745n-emulator)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS wr745n_headers wr745n_plugin_host EXPORT ZolvexWR745NTargets FILE_SET HEADERS)
+install(TARGETS wr745nctl wr745n-emulator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The interface's manual page for host developers, and wr745nctl's completion
+# where bash-completion and zsh look for it.
+install(FILES ${PROJECT_SOURCE_DIR}/doc/man/zolvex-wr745n.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+install(FILES ${PROJECT_SOURCE_DIR}/completion/wr745nctl.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME wr745nctl)
+install(FILES ${PROJECT_SOURCE_DIR}/completion/_wr745nctl
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 
-# find_package(ZolvexWR745N): the imported target ZolvexWR745N::ZolvexWR745N
-# (header and -ldl for a host), ZolvexWR745N_INCLUDE_DIRS and
-# ZolvexWR745N_MODULE (the installed module's full path).
+# find_package(ZolvexWR745N): the targets ZolvexWR745N::ZolvexWR745N (header
+# and -ldl for a host) and ZolvexWR745N::headers, the variables
+# ZolvexWR745N_INCLUDE_DIRS and ZolvexWR745N_MODULE (the installed module's
+# full path).
+install(EXPORT ZolvexWR745NTargets
+  NAMESPACE ZolvexWR745N::
+  DESTINATION ${WR745N_CMAKE_INSTALL_DIR})
 configure_package_config_file(
   ${CMAKE_CURRENT_LIST_DIR}/ZolvexWR745NConfig.cmake.in
   ${PROJECT_BINARY_DIR}/ZolvexWR745NConfig.cmake

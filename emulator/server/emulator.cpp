@@ -8,6 +8,7 @@
 #include "router.h"
 #include "router_server.h"
 #include "stop_signal.h"
+#include "traffic_monitor.h"
 #include "worker_pool.h"
 
 namespace wr745n::emulator {
@@ -17,20 +18,24 @@ namespace {
 // pool only grows to what the load needs.
 constexpr size_t kMaxWorkers = 2048;
 
+// Faults for every path are kept under the empty path.
+std::string FaultKey(const std::string& path) { return path == "*" ? std::string{} : path; }
+
 }  // namespace
 
 struct Emulator::Impl {
     explicit Impl(EmulatorOptions options_)
         : options(std::move(options_)),
           log(options.max_recorded_requests),
-          dispatcher(options, log, stop, listeners),
+          dispatcher(options, log, traffic, stop, listeners),
           server(
               stop,
               [this](Connection& connection, const httplib::Request& request,
                      httplib::Response& response) {
                   dispatcher.Handle(connection, request, response);
               },
-              [this](const std::string& address) { return FindRouter(address); }),
+              [this](const std::string& address) { return FindRouter(address); },
+              [this](Connection& connection) { dispatcher.Refused(connection); }),
           pool(kMaxWorkers) {
         for (const auto& router : options.routers)
             routers.push_back(std::make_unique<Router>(routers.size(), router));
@@ -54,6 +59,7 @@ struct Emulator::Impl {
     std::vector<std::unique_ptr<Router>> routers;
     StopSignal stop;
     RequestLog log;
+    TrafficMonitor traffic;
     ListenerSet listeners;
     RequestDispatcher dispatcher;
     RouterServer server;
@@ -73,7 +79,11 @@ bool Emulator::Start(std::string* error) {
     if (!impl_->listeners.Open(addresses, impl_->options.port, error)) return false;
     impl_->listeners.Run([impl = impl_.get()](size_t index, int fd) {
         Router* router = impl->routers[index].get();
-        impl->pool.Enqueue([impl, router, fd] { impl->server.ServeConnection(fd, *router); });
+        impl->traffic.ConnectionOpened();
+        impl->pool.Enqueue([impl, router, fd] {
+            impl->server.ServeConnection(fd, *router);
+            impl->traffic.ConnectionClosed();
+        });
     });
     impl_->running = true;
     return true;
@@ -118,7 +128,14 @@ void Emulator::OverridePage(const std::string& path, std::string body, const std
 void Emulator::SetFault(const std::string& path, Fault fault, const std::string& address) {
     Router& router = impl_->RouterAt(address);
     std::lock_guard lock(router.mutex);
-    router.faults[path == "*" ? std::string{} : path] = fault;
+    router.faults[FaultKey(path)] = fault;
+}
+
+void Emulator::SetFaultOnEveryRouter(const std::string& path, Fault fault) {
+    for (const auto& router : impl_->routers) {
+        std::lock_guard lock(router->mutex);
+        router->faults[FaultKey(path)] = fault;
+    }
 }
 
 void Emulator::ClearFaults() {
@@ -141,7 +158,10 @@ void Emulator::SetPageUtf8(const std::string& path, bool utf8, const std::string
 
 std::vector<RecordedRequest> Emulator::Requests() const { return impl_->log.Requests(); }
 
-void Emulator::ClearRequests() { impl_->log.Clear(); }
+void Emulator::ClearRequests() {
+    impl_->log.Clear();
+    impl_->traffic.Reset();
+}
 
 std::vector<std::string> Emulator::MalformedRequests() const { return impl_->log.Malformed(); }
 
@@ -155,6 +175,22 @@ int Emulator::FactoryResetCount(const std::string& address) const {
     Router& router = impl_->RouterAt(address);
     std::lock_guard lock(router.mutex);
     return router.factory_resets;
+}
+
+size_t Emulator::RequestsArrived() const { return impl_->traffic.Arrived(); }
+
+bool Emulator::WaitForRequests(size_t count, std::chrono::milliseconds bound) const {
+    return impl_->traffic.WaitForArrivals(count, bound);
+}
+
+size_t Emulator::PeakConcurrentRequests() const { return impl_->traffic.PeakInFlight(); }
+
+bool Emulator::WaitUntilIdle(std::chrono::milliseconds bound) const {
+    return impl_->traffic.WaitUntilNoConnection(bound);
+}
+
+bool Emulator::WaitUntilServing(std::chrono::milliseconds bound, const std::string& address) const {
+    return impl_->listeners.WaitUntilListening(impl_->RouterAt(address).index, bound);
 }
 
 std::optional<std::string> Emulator::RenderPage(const std::string& path,

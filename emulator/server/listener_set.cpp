@@ -119,6 +119,14 @@ void ListenerSet::TakeDown(size_t router, std::chrono::steady_clock::time_point 
     Wake();
 }
 
+bool ListenerSet::WaitUntilListening(size_t router, std::chrono::milliseconds bound) {
+    std::unique_lock lock(mutex_);
+    return listening_.wait_for(lock, bound, [&] {
+        return router < listeners_.size() && listeners_[router].fd >= 0 &&
+               std::chrono::steady_clock::now() >= listeners_[router].down_until;
+    });
+}
+
 void ListenerSet::Wake() {
     if (wake_fd_ < 0) return;
     uint64_t one = 1;
@@ -134,11 +142,14 @@ void ListenerSet::Close() {
         Wake();
         thread_.join();
     }
-    for (auto& listener : listeners_) {
-        if (listener.fd >= 0) ::close(listener.fd);
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& listener : listeners_) {
+            if (listener.fd >= 0) ::close(listener.fd);
+        }
+        listeners_.clear();
+        changed_.clear();
     }
-    listeners_.clear();
-    changed_.clear();
     for (int* fd : {&wake_fd_, &epoll_fd_}) {
         if (*fd >= 0) ::close(*fd);
         *fd = -1;
@@ -169,7 +180,10 @@ int ListenerSet::ApplyDowntimes() {
                 listener.fd = -1;
             }
         }
-        if (!down && listener.fd >= 0) return true;  // back up: no longer watched here
+        if (!down && listener.fd >= 0) {  // back up: no longer watched here
+            listening_.notify_all();
+            return true;
+        }
         // Down, or its address not free again yet: look again soon.
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(listener.down_until - now);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -30,6 +31,9 @@ public:
     void Run(AcceptHandler on_accept);
     // Refuses connections to `router` until `until`. Thread-safe.
     void TakeDown(size_t router, std::chrono::steady_clock::time_point until);
+    // Waits until `router` takes connections, its downtime over; false when
+    // `bound` ran out first. Thread-safe.
+    bool WaitUntilListening(size_t router, std::chrono::milliseconds bound);
     void Close();
 
 private:
@@ -50,9 +54,10 @@ private:
     int wake_fd_ = -1;
     int epoll_fd_ = -1;
     bool stopping_ = false;
-    std::mutex mutex_;                 // guards the listeners' down_until, changed_ and stopping_
-    std::vector<Listener> listeners_;  // fds are opened and closed by the accepting thread only
-    std::vector<size_t> changed_;      // routers taken down, until their socket is back
+    std::mutex mutex_;  // guards the listeners' down_until and fd, changed_ and stopping_
+    std::condition_variable listening_;  // a router's socket was opened again
+    std::vector<Listener> listeners_;    // fds are opened and closed by the accepting thread only
+    std::vector<size_t> changed_;        // routers taken down, until their socket is back
     AcceptHandler on_accept_;
     std::thread thread_;
 };

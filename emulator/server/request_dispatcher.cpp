@@ -28,8 +28,9 @@ std::optional<Fault> FaultFor(const Router& router, std::string_view path) {
 }  // namespace
 
 RequestDispatcher::RequestDispatcher(const EmulatorOptions& options, RequestLog& log,
-                                     const StopSignal& stop, ListenerSet& listeners)
-    : options_(options), log_(log), stop_(stop), listeners_(listeners) {}
+                                     TrafficMonitor& traffic, const StopSignal& stop,
+                                     ListenerSet& listeners)
+    : options_(options), log_(log), traffic_(traffic), stop_(stop), listeners_(listeners) {}
 
 std::optional<std::string> RequestDispatcher::PageFor(const Router& router, std::string_view path) {
     RouterState state;
@@ -50,10 +51,20 @@ std::optional<std::string> RequestDispatcher::PageFor(const Router& router, std:
 void RequestDispatcher::Handle(Connection& connection, const httplib::Request& request,
                                httplib::Response& response) {
     RawRequest raw = ParseRawRequest(connection.stream.Captured());
+    if (options_.on_request_line) options_.on_request_line(raw.request_line);
     auto ticket = log_.Add(
         RecordedRequest{connection.router.address, raw.method, raw.target, raw.header_lines, 0});
+    traffic_.RequestArrived();
     int status = Answer(connection, raw, request, response);
     log_.SetStatus(ticket, status);
+    traffic_.RequestAnswered();
+}
+
+void RequestDispatcher::Refused(Connection& connection) {
+    if (!options_.on_request_line) return;
+    // A blank line left over behind a refused request is no request.
+    const RawRequest raw = ParseRawRequest(connection.stream.Captured());
+    if (!raw.request_line.empty()) options_.on_request_line(raw.request_line);
 }
 
 bool RequestDispatcher::RandomFailure() {

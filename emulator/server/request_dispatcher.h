@@ -12,17 +12,20 @@
 #include "request_log.h"
 #include "router_server.h"
 #include "stop_signal.h"
+#include "traffic_monitor.h"
 #include "wr745n_emulator/emulator.h"
 
 namespace wr745n::emulator {
 
 class RequestDispatcher {
 public:
-    RequestDispatcher(const EmulatorOptions& options, RequestLog& log, const StopSignal& stop,
-                      ListenerSet& listeners);
+    RequestDispatcher(const EmulatorOptions& options, RequestLog& log, TrafficMonitor& traffic,
+                      const StopSignal& stop, ListenerSet& listeners);
 
     void Handle(Connection& connection, const httplib::Request& request,
                 httplib::Response& response);
+    // A request that httplib answered itself (400): only its line is told.
+    void Refused(Connection& connection);
 
     // The page as the router would serve it for `path` now, override included.
     static std::optional<std::string> PageFor(const Router& router, std::string_view path);
@@ -36,6 +39,7 @@ private:
 
     const EmulatorOptions& options_;
     RequestLog& log_;
+    TrafficMonitor& traffic_;
     const StopSignal& stop_;
     ListenerSet& listeners_;
     std::mutex random_mutex_;

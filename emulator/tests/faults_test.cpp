@@ -145,8 +145,9 @@ TEST_F(Faults, StallEndsAfterItsDurationAndAtStop) {
     EXPECT_LT(elapsed, std::chrono::milliseconds(2000));
 
     emulator().SetFault(kStatusPage, Make(Fault::Kind::Stall));  // 35 s
+    emulator().ClearRequests();
     std::thread client([] { SendRaw("127.0.0.1", RequestFor(kStatusPage), 10000); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(emulator().WaitForRequests(1, std::chrono::seconds(5)));
     start = std::chrono::steady_clock::now();
     emulator().Stop();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));

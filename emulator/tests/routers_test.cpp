@@ -62,7 +62,7 @@ TEST(Routers, RebootDowntimeRefusesConnectionsToThatRouterOnly) {
     EXPECT_EQ(Get(kReboot, kFirst).status, 200);
     EXPECT_EQ(Get("/", kFirst).status, 0);
     EXPECT_EQ(Get("/", kSecond).status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_TRUE(emulator.WaitUntilServing(std::chrono::seconds(5), kFirst));
     EXPECT_EQ(Get("/", kFirst).status, 200);
     EXPECT_EQ(emulator.RebootCount(kFirst), 1);
 }
@@ -112,16 +112,15 @@ TEST(Routers, HoldsManySlowAnswersAtOnce) {
 
     std::atomic<int> answered{0};
     std::vector<std::thread> clients;
-    auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kRouters; ++i) {
         clients.emplace_back([&, i] {
             if (Get("/", "127.0.3." + std::to_string(i + 1)).status == 200) ++answered;
         });
     }
     for (auto& client : clients) client.join();
-    auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(answered.load(), kRouters);
-    EXPECT_LT(elapsed, 10 * kLatency);  // held together: one after another would take 200 times
+    // Held together: one after another, there would never be two at once.
+    EXPECT_GE(emulator.PeakConcurrentRequests(), static_cast<size_t>(kRouters / 2));
     EXPECT_EQ(emulator.Requests().size(), static_cast<size_t>(kRouters));
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "http/page_text.h"
+#include "router_paths.h"
 #include "wr745n_emulator/emulator.h"
 
 namespace {
@@ -22,14 +23,14 @@ using wr745n::emulator::AttachedClient;
 using wr745n::emulator::Emulator;
 using wr745n::emulator::RouterState;
 
-constexpr char kStartPage[] = "/";
-constexpr char kStatusPage[] = "/userRpm/StatusRpm.htm";
-constexpr char kNetworkPage[] = "/userRpm/WlanNetworkRpm.htm";
-constexpr char kSecurityPage[] = "/userRpm/WlanSecurityRpm.htm";
-constexpr char kPppoePage[] = "/userRpm/PPPoECfgRpm.htm";
-constexpr char kHostListPage[] = "/userRpm/AssignedIpAddrListRpm.htm";
-constexpr char kStationPage[] = "/userRpm/WlanStationRpm.htm";
-constexpr char kLogPage[] = "/userRpm/SystemLogRpm.htm";
+using wr745n::testing::kHostListPage;
+using wr745n::testing::kLogPage;
+using wr745n::testing::kNetworkPage;
+using wr745n::testing::kPppoePage;
+using wr745n::testing::kSecurityPage;
+using wr745n::testing::kStartPage;
+using wr745n::testing::kStationPage;
+using wr745n::testing::kStatusPage;
 
 struct Variant {
     std::string name;

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "router_paths.h"
 #include "router_test.h"
 
 namespace wr745n::testing {
@@ -14,9 +15,6 @@ using emulator::AttachedClient;
 using emulator::Fault;
 using emulator::RouterState;
 
-constexpr char kListPage[] = "/userRpm/AssignedIpAddrListRpm.htm";
-constexpr char kStationPage[] = "/userRpm/WlanStationRpm.htm";
-constexpr char kLogPage[] = "/userRpm/SystemLogRpm.htm";
 // Connection kinds in code page 936: "wireless" and "unknown".
 constexpr char kWireless[] = "\xCE\xDE\xCF\xDF";
 constexpr char kUnknown[] = "\xCE\xB4\xD6\xAA";
@@ -69,7 +67,7 @@ TEST_F(ClientsTest, ThreeClientsAreAppendedInTheRoutersOrderBehindHeldRecords) {
                                                 {"192.168.1.100", "00-1A-2B-3C-4D-01", "OfficePC", kUnknown},
                                                 {"192.168.1.101", "00-1A-2B-3C-4D-02", "Phone", kWireless},
                                                 {"192.168.1.102", "00-1A-2B-3C-4D-03", "Laptop", kWireless}}));
-    EXPECT_EQ(Targets(), (std::vector<std::string>{kListPage, kStationPage}));
+    EXPECT_EQ(Targets(), (std::vector<std::string>{kHostListPage, kStationPage}));
 }
 
 TEST_F(ClientsTest, CommaInANameShiftsThatClientAndEveryLaterOne) {
@@ -78,7 +76,7 @@ TEST_F(ClientsTest, CommaInANameShiftsThatClientAndEveryLaterOne) {
     router->OverridePage(kStationPage,
                          "<html>\n<script>\nvar hostList = new Array(\n\"00-1A-2B-3C-4D-01\", 5, 1200, 900,\n"
                          "0,0 );\n</script>\n</html>\n");
-    router->OverridePage(kListPage, ListPage("\"PC-1\", \"00-1A-2B-3C-4D-01\", \"192.168.1.100\", \"01:00:00\",\n"
+    router->OverridePage(kHostListPage, ListPage("\"PC-1\", \"00-1A-2B-3C-4D-01\", \"192.168.1.100\", \"01:00:00\",\n"
                                              "\"Guest,Room\", \"00-1A-2B-3C-4D-02\", \"192.168.1.101\", \"Permanent\",\n"
                                              "\"PC-3\", \"00-1A-2B-3C-4D-03\", \"192.168.1.102\", \"03:00:00\",\n"));
     int result = 0;
@@ -159,13 +157,13 @@ TEST_F(ClientsTest, ListPagesWithoutACompleteEntryAppendNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartRouter({});
-        if (c.list_page) router->OverridePage(kListPage, *c.list_page);
-        if (c.fault) router->SetFault(kListPage, *c.fault);
+        if (c.list_page) router->OverridePage(kHostListPage, *c.list_page);
+        if (c.fault) router->SetFault(kHostListPage, *c.fault);
         int result = 7;
         const std::vector<HostInfo> hosts = HostsAfter(&result, c.password);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(Fields(hosts), std::vector<Host>{kHeldFields});
-        EXPECT_EQ(Targets(), (std::vector<std::string>{kListPage, kStationPage}));
+        EXPECT_EQ(Targets(), (std::vector<std::string>{kHostListPage, kStationPage}));
     }
 }
 
@@ -185,7 +183,7 @@ TEST_F(ClientsTest, ListOfMoreThan65536RecordsIsRefused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entries);
         StartRouter({});
-        router->OverridePage(kListPage, list_page(c.entries));
+        router->OverridePage(kHostListPage, list_page(c.entries));
         int result = 7;
         const std::vector<HostInfo> hosts = HostsAfter(&result);
         EXPECT_EQ(result, c.result);
@@ -194,7 +192,7 @@ TEST_F(ClientsTest, ListOfMoreThan65536RecordsIsRefused) {
         if (c.appended != 0) {
             EXPECT_EQ(Fields({hosts.back()}), (std::vector<Host>{{"192.168.1.9", "00-1A-2B-3C-4D-05", "pc", kUnknown}}));
         }
-        EXPECT_EQ(Targets(), (std::vector<std::string>{kListPage, kStationPage}));
+        EXPECT_EQ(Targets(), (std::vector<std::string>{kHostListPage, kStationPage}));
     }
 }
 

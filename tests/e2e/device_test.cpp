@@ -1,4 +1,5 @@
 // Version queries, reboot and factory reset against the emulated router.
+#include "router_paths.h"
 #include "router_test.h"
 
 namespace wr745n::testing {
@@ -6,11 +7,6 @@ namespace {
 
 using emulator::Fault;
 using emulator::RouterState;
-
-constexpr char kStatusPage[] = "/userRpm/StatusRpm.htm";
-constexpr char kRebootPath[] = "/userRpm/SysRebootRpm.htm?Reboot=%D6%D8%C6%F4%C2%B7%D3%C9%C6%F7";
-constexpr char kFactoryResetPath[] =
-    "/userRpm/RestoreDefaultCfgRpm.htm?RestoreFactory=%BB%D6%B8%B4%B3%F6%B3%A7%C9%E8%D6%C3";
 
 using DeviceTest = RouterTest;
 
@@ -57,39 +53,6 @@ TEST_F(DeviceTest, VersionsOfOddlyShapedStatusArraysAreWhatTheCutGives) {
     }
 }
 
-TEST_F(DeviceTest, FailedVersionQueriesLeaveTheCallersTextAlone) {
-    struct Case {
-        const char* what;
-        std::string address = kAddress;
-        std::string password = kPassword;
-        std::optional<Fault> fault = {};
-        std::string page = {};  // served instead of the status page when not empty
-    };
-    const Case cases[] = {
-        {.what = "nothing listens", .address = "127.0.0.2"},
-        {.what = "credentials refused", .password = "wrong"},
-        {.what = "no such page", .fault = Fault{Fault::Kind::Status, 404}},
-        {.what = "server error", .fault = Fault{Fault::Kind::Status, 500}},
-        {.what = "reset in mid-body", .fault = Fault{Fault::Kind::ResetMidBody}},
-        {.what = "empty page", .fault = Fault{Fault::Kind::EmptyBody}},
-        {.what = "no status array",
-         .page = "var wanPara = new Array(\n1,\n\"a\",\n\"b\",\n0,0 );\n"},
-        {.what = "marker in other letter case",
-         .page = "var StatusPara = new Array(\n1,\n1,\n1,\n5,\n1000,\n\"fw\",\n\"hw\",\n0,0 );\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        router->ClearFaults();
-        if (c.fault) router->SetFault(kStatusPage, *c.fault);
-        if (!c.page.empty()) router->OverridePage(kStatusPage, c.page);
-        std::string firmware = "old firmware", hardware = "old hardware";
-        EXPECT_EQ(plugin().GetSoftwareVersion(c.address, kUser, c.password, &firmware), -1);
-        EXPECT_EQ(plugin().GetHardwareVersion(c.address, kUser, c.password, &hardware), -1);
-        EXPECT_EQ(firmware, "old firmware");
-        EXPECT_EQ(hardware, "old hardware");
-    }
-}
-
 // ---- Reboot and factory reset --------------------------------------------
 
 struct Command {
@@ -100,10 +63,10 @@ struct Command {
     int (emulator::Emulator::*count)(const std::string&) const;
 };
 const Command kCommands[] = {
-    {"reboot", &Plugin::RebootDevice, kRebootPath, "/userRpm/SysRebootRpm.htm",
+    {"reboot", &Plugin::RebootDevice, kRebootRequest, kRebootPath,
      &emulator::Emulator::RebootCount},
-    {"factory reset", &Plugin::ManagementDevice, kFactoryResetPath,
-     "/userRpm/RestoreDefaultCfgRpm.htm", &emulator::Emulator::FactoryResetCount},
+    {"factory reset", &Plugin::ManagementDevice, kFactoryResetRequest, kFactoryResetPath,
+     &emulator::Emulator::FactoryResetCount},
 };
 
 TEST_F(DeviceTest, CommandsSendOneRequestOnTheirPathByteForByte) {

@@ -3,6 +3,7 @@
 // addresses that must never turn into another destination.
 #include <strings.h>
 
+#include "router_paths.h"
 #include "router_test.h"
 
 namespace wr745n::testing {
@@ -11,9 +12,6 @@ namespace {
 using emulator::EmulatorOptions;
 using emulator::Fault;
 using emulator::RouterState;
-
-constexpr char kStatusPage[] = "/userRpm/StatusRpm.htm";
-constexpr char kLogPage[] = "/userRpm/SystemLogRpm.htm";
 
 using FrameTest = RouterTest;
 
@@ -39,7 +37,7 @@ TEST_F(FrameTest, IsDeviceLooksForTheModelAnywhereOnTheStartPage) {
         if (c.start_page.empty()) {
             router->Mutate([&](RouterState& state) { state.model = c.model; });
         } else {
-            router->OverridePage("/", c.start_page);
+            router->OverridePage(kStartPage, c.start_page);
         }
         bool answer = !c.expected;
         EXPECT_EQ(plugin().IsDevice(kAddress, kUser, kPassword, &answer), 0);
@@ -64,7 +62,7 @@ TEST_F(FrameTest, IsDeviceAnswersFalseWithResultZeroWhenThereIsNoStartPage) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         router->ClearFaults();
-        if (c.fault) router->SetFault("/", *c.fault);
+        if (c.fault) router->SetFault(kStartPage, *c.fault);
         bool answer = true;
         EXPECT_EQ(plugin().IsDevice(c.address, kUser, c.password, &answer), 0);
         EXPECT_FALSE(answer);

@@ -1,23 +1,11 @@
 // Hosts load and unload the module at will; neither may leave anything behind.
-#include <dirent.h>
 #include <dlfcn.h>
 
-#include <chrono>
-#include <thread>
-
+#include "process_resources.h"
 #include "router_test.h"
 
 namespace wr745n::testing {
 namespace {
-
-int OpenDescriptors() {
-    int count = 0;
-    if (DIR* dir = opendir("/proc/self/fd")) {
-        while (readdir(dir) != nullptr) ++count;
-        closedir(dir);
-    }
-    return count;
-}
 
 using ModuleLifecycle = RouterTest;
 
@@ -33,15 +21,10 @@ TEST_F(ModuleLifecycle, ThousandLoadCallUnloadCyclesLeakNoDescriptors) {
         EXPECT_EQ(dlclose(handle), 0);
     };
     cycle();  // the first load sets up what stays for the process's lifetime
+    ASSERT_TRUE(router->WaitUntilIdle(kSettleBound));
     const int before = OpenDescriptors();
     for (int i = 0; i < 1000 && !HasFatalFailure(); ++i) cycle();
-    // The emulator shares this process and closes its end of the last
-    // connection a moment after the module has closed its own.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (OpenDescriptors() > before && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    // `before` may still count the emulator's end of the first connection.
+    EXPECT_TRUE(router->WaitUntilIdle(kSettleBound));
     EXPECT_LE(OpenDescriptors(), before);
     EXPECT_EQ(router->Requests().size(), 1001u);
 }

@@ -3,6 +3,7 @@
 // refusals, and that a write is read back.
 #include <functional>
 
+#include "router_paths.h"
 #include "router_test.h"
 #include "scripted_router.h"
 
@@ -12,12 +13,8 @@ namespace {
 using emulator::Fault;
 using emulator::RouterState;
 
-constexpr char kNetworkPage[] = "/userRpm/WlanNetworkRpm.htm";
-constexpr char kSecurityPage[] = "/userRpm/WlanSecurityRpm.htm";
-constexpr char kReboot[] = "/userRpm/SysRebootRpm.htm?Reboot=%D6%D8%C6%F4%C2%B7%D3%C9%C6%F7";
-
 std::string NetworkForm(const std::string& encoded_name, int channel, bool on) {
-    return "/userRpm/WlanNetworkRpm.htm?ssid1=" + encoded_name +
+    return std::string(kNetworkPage) + "?ssid1=" + encoded_name +
            "&channel=" + std::to_string(channel) +
            (on ? "&mode=5&chanWidth=2&ap=1&broadcast=2&brlssid=&brlbssid=&keytype=1&wepindex=1&"
                  "authtype=1"
@@ -27,15 +24,16 @@ std::string NetworkForm(const std::string& encoded_name, int channel, bool on) {
                  "&keytext=&Save=%B1%A3+%B4%E6");
 }
 
-constexpr char kNoSecurityForm[] =
-    "/userRpm/WlanSecurityRpm.htm?secType=0&pskSecOpt=3&pskCipher=3&pskSecret=&interval=86400"
+const std::string kNoSecurityForm =
+    std::string(kSecurityPage) +
+    "?secType=0&pskSecOpt=3&pskCipher=3&pskSecret=&interval=86400"
     "&wpaSecOpt=3&wpaCipher=1&radiusIp=&radiusPort=1812&radiusSecret=&intervalWpa=0&wepSecOpt=3"
     "&keytype=1&keynum=1&key1=&length1=0&key2=&length2=0&key3=&length3=0&key4=&length4=0"
     "&Save=%B1%A3+%B4%E6";
 
 std::string WepForm(const std::string& encoded_key) {
-    return "/userRpm/"
-           "WlanSecurityRpm.htm?pskSecOpt=3&pskCipher=3&pskSecret=&interval=86400&wpaSecOpt=3"
+    return std::string(kSecurityPage) +
+           "?pskSecOpt=3&pskCipher=3&pskSecret=&interval=86400&wpaSecOpt=3"
            "&wpaCipher=1&radiusIp=&radiusPort=1812&radiusSecret=&intervalWpa=0&secType=1&wepSecOpt="
            "3"
            "&keytype=1&keynum=1&key1=" +
@@ -44,7 +42,7 @@ std::string WepForm(const std::string& encoded_key) {
 }
 
 std::string PskForm(int option, const std::string& encoded_key) {
-    return "/userRpm/WlanSecurityRpm.htm?secType=3&pskSecOpt=" + std::to_string(option) +
+    return std::string(kSecurityPage) + "?secType=3&pskSecOpt=" + std::to_string(option) +
            "&pskCipher=3&pskSecret=" + encoded_key +
            "&interval=86400&wpaSecOpt=3&wpaCipher=1&radiusIp=&radiusPort=1812&radiusSecret="
            "&intervalWpa=0&wepSecOpt=3&keytype=1&keynum=1&key1=&length1=0&key2=&length2=0&key3="
@@ -176,40 +174,6 @@ TEST_F(WirelessTest, QueriesReadTheRoutersSettingsWithOneRequestEach) {
     }
 }
 
-TEST_F(WirelessTest, FailedQueriesLeaveEveryOutParameterAlone) {
-    struct Case {
-        const char* what;
-        std::string address = kAddress;
-        std::string password = kPassword;
-        std::optional<Fault> fault = {};
-        std::string page = {};  // served for both wireless pages when not empty
-    };
-    const Case cases[] = {
-        {.what = "nothing listens", .address = "127.0.0.2"},
-        {.what = "credentials refused", .password = "wrong"},
-        {.what = "no such page", .fault = Fault{Fault::Kind::Status, 404}},
-        {.what = "closed before answering", .fault = Fault{Fault::Kind::CloseBeforeAnswer}},
-        {.what = "empty page", .fault = Fault{Fault::Kind::EmptyBody}},
-        {.what = "no wireless array",
-         .page = "<script>\nvar statusPara = new Array(\n1,\n\"x\",\n0,0 );\n</script>\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        router->ClearFaults();
-        for (const char* path : {kNetworkPage, kSecurityPage}) {
-            if (c.fault) router->SetFault(path, *c.fault);
-            if (!c.page.empty()) router->OverridePage(path, c.page);
-        }
-        const Wireless untouched{true, "old", 77, 77, "old"};
-        const Wireless read = QueryAll(plugin(), c.address, c.password, -1, untouched);
-        EXPECT_EQ(read.enabled, untouched.enabled);
-        EXPECT_EQ(read.ssid, untouched.ssid);
-        EXPECT_EQ(read.channel, untouched.channel);
-        EXPECT_EQ(read.mode, untouched.mode);
-        EXPECT_EQ(read.passphrase, untouched.passphrase);
-    }
-}
-
 TEST_F(WirelessTest, OnOffFlagIsTrueExactlyWhenItReadsOne) {
     const std::pair<std::string, bool> cases[] = {
         {"1", true},  {"01", true}, {"+1", true},  {"1x", true},  {"0", false},
@@ -308,7 +272,7 @@ TEST_F(WirelessTest, NetworkChangesSendTheirReadsTheFormAndTheRebootInOrder) {
         router->Mutate(c.setup);
         EXPECT_EQ(c.change(), 0);
         std::vector<std::string> expected{kNetworkPage, kNetworkPage, c.form};
-        if (c.reboots) expected.push_back(kReboot);
+        if (c.reboots) expected.push_back(kRebootRequest);
         EXPECT_EQ(Targets(), expected);
         if (c.well_formed) {
             EXPECT_EQ(router->MalformedRequests(), std::vector<std::string>{});
@@ -355,13 +319,13 @@ TEST_F(WirelessTest, NetworkChangesSendNothingWhenAValueTheyResendCannotBeRead) 
          {page, page, {200, "ok"}, {200, "ok"}},
          [&] { return plugin().SetWifiChannel(kScripted, kUser, kPassword, 3); },
          0,
-         {kNetworkPage, kNetworkPage, NetworkForm("Office", 3, true), kReboot},
+         {kNetworkPage, kNetworkPage, NetworkForm("Office", 3, true), kRebootRequest},
          ""},
         {"form refused: the reboot still follows",
          {page, page, {500, "error"}, {200, "ok"}},
          [&] { return plugin().SetWifiChannel(kScripted, kUser, kPassword, 3); },
          -1,
-         {kNetworkPage, kNetworkPage, NetworkForm("Office", 3, true), kReboot},
+         {kNetworkPage, kNetworkPage, NetworkForm("Office", 3, true), kRebootRequest},
          ""},
         {"switching, name unreadable",
          {missing, page},
@@ -458,14 +422,18 @@ TEST_F(WirelessTest, SecurityModeChangesSendTheirVariantByteForByteThenReboot) {
         int mode_after;
     };
     const Case cases[] = {
-        {0, "ignored-key", {kNoSecurityForm, kReboot}, 0, 0},
-        {0, nullptr, {kNoSecurityForm, kReboot}, 0, 0},
-        {1, "abcde", {WepForm("abcde"), kReboot}, 0, 1},
-        {2, "passphrase-1", {PskForm(1, "passphrase-1"), kReboot}, 0, 2},
-        {3, "passphrase-2", {PskForm(2, "passphrase-2"), kReboot}, 0, 3},
-        {4, odd_bytes.c_str(), {PskForm(3, "A-z_0.9~%20b%2Bc%26d%3De%25f%B0%A1"), kReboot}, 0, 4},
-        {5, "passphrase-5", {kReboot}, -1, 2},
-        {-1, "passphrase-5", {kReboot}, -1, 2},
+        {0, "ignored-key", {kNoSecurityForm, kRebootRequest}, 0, 0},
+        {0, nullptr, {kNoSecurityForm, kRebootRequest}, 0, 0},
+        {1, "abcde", {WepForm("abcde"), kRebootRequest}, 0, 1},
+        {2, "passphrase-1", {PskForm(1, "passphrase-1"), kRebootRequest}, 0, 2},
+        {3, "passphrase-2", {PskForm(2, "passphrase-2"), kRebootRequest}, 0, 3},
+        {4,
+         odd_bytes.c_str(),
+         {PskForm(3, "A-z_0.9~%20b%2Bc%26d%3De%25f%B0%A1"), kRebootRequest},
+         0,
+         4},
+        {5, "passphrase-5", {kRebootRequest}, -1, 2},
+        {-1, "passphrase-5", {kRebootRequest}, -1, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.mode));
@@ -486,7 +454,7 @@ TEST_F(WirelessTest, SecurityModeChangesSendTheirVariantByteForByteThenReboot) {
 TEST_F(WirelessTest, SecurityFormRefusedStillReboots) {
     router->SetFault(kSecurityPage, Fault{Fault::Kind::Status, 500});
     EXPECT_EQ(plugin().SetWifiEncry(kAddress, kUser, kPassword, 4, "passphrase-1"), -1);
-    EXPECT_EQ(Targets(), (std::vector<std::string>{PskForm(3, "passphrase-1"), kReboot}));
+    EXPECT_EQ(Targets(), (std::vector<std::string>{PskForm(3, "passphrase-1"), kRebootRequest}));
     EXPECT_EQ(router->RebootCount(), 1);
 }
 
@@ -503,29 +471,47 @@ TEST_F(WirelessTest, PasswordChangeKeepsTheModeTheRouterReports) {
     const std::string key = "new key+1";
     const std::string encoded = "new%20key%2B1";
     const Case cases[] = {
-        {"option 3", 4, "", std::nullopt, {kSecurityPage, PskForm(3, encoded), kReboot}, 0, ""},
-        {"option 2", 3, "", std::nullopt, {kSecurityPage, PskForm(2, encoded), kReboot}, 0, ""},
-        {"option 1", 2, "", std::nullopt, {kSecurityPage, PskForm(1, encoded), kReboot}, 0, ""},
-        {"WEP", 1, "", std::nullopt, {kSecurityPage, WepForm(encoded), kReboot}, 0, ""},
+        {"option 3",
+         4,
+         "",
+         std::nullopt,
+         {kSecurityPage, PskForm(3, encoded), kRebootRequest},
+         0,
+         ""},
+        {"option 2",
+         3,
+         "",
+         std::nullopt,
+         {kSecurityPage, PskForm(2, encoded), kRebootRequest},
+         0,
+         ""},
+        {"option 1",
+         2,
+         "",
+         std::nullopt,
+         {kSecurityPage, PskForm(1, encoded), kRebootRequest},
+         0,
+         ""},
+        {"WEP", 1, "", std::nullopt, {kSecurityPage, WepForm(encoded), kRebootRequest}, 0, ""},
         {"no security: refused, still reboots",
          0,
          "",
          std::nullopt,
-         {kSecurityPage, kReboot},
+         {kSecurityPage, kRebootRequest},
          -1,
          kNoEncryptionLine},
         {"type 2 reads as no security",
          4,
          SecurityPage("1", "2", "333"),
          std::nullopt,
-         {kSecurityPage, kReboot},
+         {kSecurityPage, kRebootRequest},
          -1,
          kNoEncryptionLine},
         {"mode unreadable",
          4,
          "",
          Fault{Fault::Kind::Status, 404},
-         {kSecurityPage, kReboot},
+         {kSecurityPage, kRebootRequest},
          -1,
          kNoEncryptionLine},
     };

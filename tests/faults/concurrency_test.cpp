@@ -1,7 +1,8 @@
 // Sixteen threads at once, each calling every read export and a set of
 // writes against four emulated routers in turn. The writes resend what the
-// routers hold, so every answer of every call has one right value: the one
-// the same call gives when nothing else runs.
+// routers hold, and a factory reset restores the state each started with,
+// so every answer of every call has one right value: the one the same call
+// gives when nothing else runs.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -9,7 +10,7 @@
 #include <mutex>
 #include <thread>
 
-#include "export_cases.h"
+#include "export_table.h"
 #include "router_test.h"
 
 namespace wr745n::testing {
@@ -44,63 +45,23 @@ RouterState StateOf(int index) {
     return state;
 }
 
-struct Write {
-    const char* name;
-    std::function<int(Plugin&, const std::string&, const RouterState&)> call;
-    bool reboots;
-};
-
-// Each sends back what the router holds, so none of them changes an answer.
-const Write kWrites[] = {
-    {"SetWifiEnable",
-     [](Plugin& p, const std::string& a, const RouterState&) {
-         return p.SetWifiEnable(a, kUser, kPassword, true);
-     },
-     false},
-    {"SetWifiChannel",
-     [](Plugin& p, const std::string& a, const RouterState& s) {
-         return p.SetWifiChannel(a, kUser, kPassword, s.channel);
-     },
-     true},
-    {"SetWifiSSID",
-     [](Plugin& p, const std::string& a, const RouterState& s) {
-         return p.SetWifiSSID(a, kUser, kPassword, s.ssid.c_str());
-     },
-     true},
-    {"SetWifiPasswd",
-     [](Plugin& p, const std::string& a, const RouterState& s) {
-         return p.SetWifiPasswd(a, kUser, kPassword, s.passphrase.c_str());
-     },
-     true},
-    {"SetWifiEncry",
-     [](Plugin& p, const std::string& a, const RouterState& s) {
-         return p.SetWifiEncry(a, kUser, kPassword, s.encryption_mode, s.passphrase.c_str());
-     },
-     true},
-    {"SetRouteAccount",
-     [](Plugin& p, const std::string& a, const RouterState& s) {
-         return p.SetRouteAccount(a, kUser, kPassword, s.pppoe_account.c_str(),
-                                  s.pppoe_password.c_str());
-     },
-     true},
-    {"SetRouteDialMode",
-     [](Plugin& p, const std::string& a, const RouterState&) {
-         return p.SetRouteDialMode(a, kUser, kPassword, 2);
-     },
-     true},
-    {"RebootDevice",
-     [](Plugin& p, const std::string& a, const RouterState&) {
-         return p.RebootDevice(a, kUser, kPassword);
-     },
-     true},
-};
-
+// The reads, and the changes that send back what the routers hold, so that
+// none of them changes an answer.
 std::vector<const ExportCase*> ReadExports() {
     std::vector<const ExportCase*> reads;
     for (const auto& entry : AllExports()) {
         if (entry.role == Role::Query || entry.role == Role::Detection) reads.push_back(&entry);
     }
     return reads;
+}
+
+std::vector<const ExportCase*> WriteExports(const RouterState& state) {
+    std::vector<const ExportCase*> writes;
+    for (const auto& entry : AllExports()) {
+        const bool reads_only = entry.role == Role::Query || entry.role == Role::Detection;
+        if (!reads_only && LeavesAsFound(entry, state)) writes.push_back(&entry);
+    }
+    return writes;
 }
 
 class Concurrency : public RouterTest {
@@ -124,6 +85,9 @@ bool AnswerIsRight(const ExportCase& read, const Outputs& got, const Outputs& re
 
 TEST_F(Concurrency, SixteenThreadsOnFourRoutersGetEveryAnswerRight) {
     const std::vector<const ExportCase*> reads = ReadExports();
+    // Every router is of the same connection type, so one set of writes
+    // serves them all.
+    const std::vector<const ExportCase*> writes = WriteExports(StateOf(0));
 
     // Reference answers, one call at a time.
     std::map<std::pair<int, std::string>, Outputs> reference;
@@ -151,9 +115,9 @@ TEST_F(Concurrency, SixteenThreadsOnFourRoutersGetEveryAnswerRight) {
             for (int round = 0; round < kRounds; ++round) {
                 const int r = (t + round) % kRouters;
                 const std::string address = RouterAddress(r);
-                const RouterState state = StateOf(r);
+                const CallValues held = ValuesHeldBy(StateOf(r));
                 // Reads and writes interleaved, a different order per thread.
-                const size_t steps = reads.size() + std::size(kWrites);
+                const size_t steps = reads.size() + writes.size();
                 for (size_t step = 0; step < steps; ++step) {
                     const size_t i = (step * 7 + static_cast<size_t>(t)) % steps;
                     ++calls;
@@ -168,8 +132,10 @@ TEST_F(Concurrency, SixteenThreadsOnFourRoutersGetEveryAnswerRight) {
                                    " instead of " + want.Describe());
                         }
                     } else {
-                        const Write& write = kWrites[i - reads.size()];
-                        const int result = write.call(plugin(), address, state);
+                        const ExportCase& write = *writes[i - reads.size()];
+                        Outputs outputs;
+                        const int result =
+                            write.call_with(plugin(), address, kUser, kPassword, held, outputs);
                         if (write.reboots) ++reboots[r];
                         if (result != 0) {
                             report(std::string(write.name) + " on " + address + ": " +
@@ -185,6 +151,7 @@ TEST_F(Concurrency, SixteenThreadsOnFourRoutersGetEveryAnswerRight) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_GE(router->PeakConcurrentRequests(), 2u) << "the calls never overlapped";
     EXPECT_EQ(router->MalformedRequests(), std::vector<std::string>{});
     for (int r = 0; r < kRouters; ++r) {
         EXPECT_EQ(router->RebootCount(RouterAddress(r)), reboots[r].load()) << RouterAddress(r);

@@ -5,12 +5,14 @@
 // carry values the module could not read, and the process stays healthy.
 // Answers that are sound HTTP in an unusual shape (chunked, no final line
 // feed) give exactly what the plain answer gives.
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <tuple>
 
-#include "export_cases.h"
+#include "export_table.h"
 #include "process_resources.h"
 #include "router_test.h"
 
@@ -29,10 +31,18 @@ enum class Answer {
     Sound,            // a correct answer in an unusual shape
 };
 
+enum class Breakage {
+    Unreachable,     // nothing listens at the router's address
+    WrongPassword,   // the router refuses the caller's credentials
+    Served,          // the router serves `fault`
+    MarkersRenamed,  // each page the export reads lacks the marker it looks for
+};
+
 struct FaultCase {
     const char* name;
-    std::optional<Fault> fault;  // none: the router's address is unreachable
+    Breakage breakage;
     Answer answer;
+    std::optional<Fault> fault = {};
 };
 
 void PrintTo(const FaultCase& fault, std::ostream* out) { *out << fault.name; }
@@ -45,18 +55,21 @@ Fault Make(Fault::Kind kind, int status = 500) {
 }
 
 const FaultCase kFaults[] = {
-    {"ConnectionRefused", std::nullopt, Answer::NoStatus200},
-    {"Status401", Make(Fault::Kind::Status, 401), Answer::NoStatus200},
-    {"Status404", Make(Fault::Kind::Status, 404), Answer::NoStatus200},
-    {"Status500", Make(Fault::Kind::Status, 500), Answer::NoStatus200},
-    {"Redirect302", Make(Fault::Kind::Status, 302), Answer::NoStatus200},
-    {"CloseBeforeAnswer", Make(Fault::Kind::CloseBeforeAnswer), Answer::NoStatus200},
-    {"NonHttpAnswer", Make(Fault::Kind::NonHttp), Answer::NoStatus200},
-    {"ResetMidBody", Make(Fault::Kind::ResetMidBody), Answer::Status200NoPage},
-    {"EmptyBody", Make(Fault::Kind::EmptyBody), Answer::Status200NoPage},
-    {"HugeBody64MiB", Make(Fault::Kind::HugeBody), Answer::Status200NoPage},
-    {"ChunkedBody", Make(Fault::Kind::Chunked), Answer::Sound},
-    {"NoFinalLineFeed", Make(Fault::Kind::NoFinalLineFeed), Answer::Sound},
+    {"ConnectionRefused", Breakage::Unreachable, Answer::NoStatus200},
+    {"WrongPassword", Breakage::WrongPassword, Answer::NoStatus200},
+    {"Status401", Breakage::Served, Answer::NoStatus200, Make(Fault::Kind::Status, 401)},
+    {"Status404", Breakage::Served, Answer::NoStatus200, Make(Fault::Kind::Status, 404)},
+    {"Status500", Breakage::Served, Answer::NoStatus200, Make(Fault::Kind::Status, 500)},
+    {"Redirect302", Breakage::Served, Answer::NoStatus200, Make(Fault::Kind::Status, 302)},
+    {"CloseBeforeAnswer", Breakage::Served, Answer::NoStatus200,
+     Make(Fault::Kind::CloseBeforeAnswer)},
+    {"NonHttpAnswer", Breakage::Served, Answer::NoStatus200, Make(Fault::Kind::NonHttp)},
+    {"ResetMidBody", Breakage::Served, Answer::Status200NoPage, Make(Fault::Kind::ResetMidBody)},
+    {"EmptyBody", Breakage::Served, Answer::Status200NoPage, Make(Fault::Kind::EmptyBody)},
+    {"HugeBody64MiB", Breakage::Served, Answer::Status200NoPage, Make(Fault::Kind::HugeBody)},
+    {"PageWithoutMarker", Breakage::MarkersRenamed, Answer::Status200NoPage},
+    {"ChunkedBody", Breakage::Served, Answer::Sound, Make(Fault::Kind::Chunked)},
+    {"NoFinalLineFeed", Breakage::Served, Answer::Sound, Make(Fault::Kind::NoFinalLineFeed)},
 };
 
 // A router with something in every list, so that each query has a value
@@ -78,6 +91,23 @@ std::string Describe(const RouterState& s) {
                        "|" + s.dns2 + "|" + s.pppoe_account + "|" + s.pppoe_password + "|";
     for (const auto& entry : s.log) text += entry + ";";
     return text;
+}
+
+// `page` with every marker a query looks for in another letter case, and so
+// absent: each array's name ("var wlanPara" becomes "var WlanPara") and the
+// model's name. The rest of the page is the router's own.
+std::string WithoutMarkers(std::string page, const std::string& model) {
+    for (size_t at = page.find("var "); at != std::string::npos; at = page.find("var ", at + 1)) {
+        char& first = page[at + 4];
+        const unsigned char letter = static_cast<unsigned char>(first);
+        first =
+            static_cast<char>(std::islower(letter) ? std::toupper(letter) : std::tolower(letter));
+    }
+    std::string other_case = model;
+    for (char& c : other_case) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (size_t at = page.find(model); at != std::string::npos; at = page.find(model, at + 1))
+        page.replace(at, model.size(), other_case);
+    return page;
 }
 
 int ExpectedResult(Role role, Answer answer) {
@@ -102,12 +132,13 @@ protected:
         StartRouter(std::move(options));
     }
 
-    Outcome Run(const ExportCase& entry, const std::string& address) {
+    Outcome Run(const ExportCase& entry, const std::string& address = kAddress,
+                const std::string& password = kPassword) {
         router->SetState(MatrixState());
         router->ClearRequests();
         Outputs outputs;
         Outcome outcome;
-        outcome.result = entry.call(plugin(), address, kUser, kPassword, outputs);
+        outcome.result = entry.call(plugin(), address, kUser, password, outputs);
         outcome.outputs = outputs.Describe();
         outcome.state = Describe(router->State());
         outcome.targets = Targets();
@@ -118,23 +149,30 @@ protected:
 TEST_P(FaultMatrix, OutcomeFollowsTheRules) {
     const auto& [fault, entry] = GetParam();
 
-    const Outcome sound = Run(entry, kAddress);
+    const Outcome sound = Run(entry);
     ASSERT_EQ(sound.result, 0) << "the export fails even without a fault";
     ASSERT_EQ(router->MalformedRequests(), std::vector<std::string>{});
 
+    ASSERT_TRUE(router->WaitUntilIdle(kSettleBound));
     const int descriptors = OpenDescriptors();
-    if (fault.fault) {
-        // A failing fault sits on exactly the paths the export uses, so
-        // that a redirect, if followed, would show as a request for "/".
-        if (fault.answer == Answer::Sound) {
-            router->SetFault("*", *fault.fault);
-        } else {
-            for (const std::string& target : entry.requests_when_pages_fail) {
-                router->SetFault(target.substr(0, target.find('?')), *fault.fault);
-            }
+    // A failing fault sits on exactly the paths the export uses, so that a
+    // redirect, if followed, would show as a request for "/".
+    std::set<std::string> paths;
+    for (const std::string& target : entry.requests_when_pages_fail)
+        paths.insert(target.substr(0, target.find('?')));
+    for (const std::string& path : paths) {
+        if (fault.breakage == Breakage::Served && fault.answer != Answer::Sound)
+            router->SetFault(path, *fault.fault);
+        if (fault.breakage == Breakage::MarkersRenamed) {
+            const auto page = router->RenderPage(path);
+            ASSERT_TRUE(page) << path;
+            router->OverridePage(path, WithoutMarkers(*page, MatrixState().model));
         }
     }
-    const Outcome faulty = Run(entry, fault.fault ? kAddress : kUnreachable);
+    if (fault.answer == Answer::Sound) router->SetFault("*", *fault.fault);
+    const Outcome faulty =
+        Run(entry, fault.breakage == Breakage::Unreachable ? kUnreachable : kAddress,
+            fault.breakage == Breakage::WrongPassword ? "wrong" : kPassword);
     router->ClearFaults();
 
     if (fault.answer == Answer::Sound) {
@@ -149,15 +187,17 @@ TEST_P(FaultMatrix, OutcomeFollowsTheRules) {
         EXPECT_EQ(faulty.outputs, untouched.Describe());
         // Which requests went out shows that no form carried values that
         // could not be read, and that no redirect was followed.
-        const std::vector<std::string> expected =
-            fault.fault ? entry.requests_when_pages_fail : std::vector<std::string>{};
+        const std::vector<std::string> expected = fault.breakage == Breakage::Unreachable
+                                                      ? std::vector<std::string>{}
+                                                      : entry.requests_when_pages_fail;
         EXPECT_TRUE(RequestsMatch(expected, faulty.targets))
             << "requests: " << ::testing::PrintToString(faulty.targets);
     }
 
     // Healthy afterwards: nothing held open, and the next call just works.
     router->SetState(MatrixState());
-    EXPECT_LE(SettledDescriptors(descriptors), descriptors);
+    EXPECT_TRUE(router->WaitUntilIdle(kSettleBound));
+    EXPECT_LE(OpenDescriptors(), descriptors);
     std::string ssid;
     EXPECT_EQ(plugin().GetWifiSSID(kAddress, kUser, kPassword, &ssid), 0);
     EXPECT_EQ(ssid, "Office");

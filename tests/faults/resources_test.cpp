@@ -3,7 +3,7 @@
 // memory does not grow with the number of calls.
 #include <cstdio>
 
-#include "export_cases.h"
+#include "export_table.h"
 #include "process_resources.h"
 #include "router_test.h"
 
@@ -43,12 +43,14 @@ TEST_F(Resources, DescriptorsAndMemoryStayFlatOverTenThousandCalls) {
     // Warm up: the first calls set up what lives as long as the process
     // (curl's global state, the emulator's workers, the allocator's arenas).
     ASSERT_EQ(CallInTurn(0, 1000), 0);
-    const int descriptors_before = SettledDescriptors(0);
+    ASSERT_TRUE(router->WaitUntilIdle(kSettleBound));
+    const int descriptors_before = OpenDescriptors();
     const long resident_before = ResidentBytes();
 
     EXPECT_EQ(CallInTurn(1000, kCalls), 0);
 
-    const int descriptors_after = SettledDescriptors(descriptors_before);
+    EXPECT_TRUE(router->WaitUntilIdle(kSettleBound));
+    const int descriptors_after = OpenDescriptors();
     const long resident_after = ResidentBytes();
     std::printf("%d calls: descriptors %d -> %d, resident memory %ld KiB -> %ld KiB\n", kCalls,
                 descriptors_before, descriptors_after, resident_before / 1024,

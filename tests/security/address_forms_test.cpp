@@ -6,7 +6,8 @@
 // environment is not used either.
 #include <cstdlib>
 
-#include "export_cases.h"
+#include "export_table.h"
+#include "router_paths.h"
 #include "router_test.h"
 
 namespace wr745n::testing {
@@ -116,8 +117,7 @@ TEST_F(AddressForms, AddressesThatAreNoPlainHostReachNoServer) {
     // The same servers do answer a plain address.
     std::string ssid;
     EXPECT_EQ(plugin().GetWifiSSID(kOtherRouter, kUser, kPassword, &ssid), 0);
-    EXPECT_EQ(EveryRequestSeen(),
-              std::vector<std::string>{kOtherRouter + " /userRpm/WlanNetworkRpm.htm"});
+    EXPECT_EQ(EveryRequestSeen(), std::vector<std::string>{kOtherRouter + " " + kNetworkPage});
 }
 
 TEST_F(AddressForms, ProxiesNamedInTheEnvironmentAreNotUsed) {
@@ -132,8 +132,7 @@ TEST_F(AddressForms, ProxiesNamedInTheEnvironmentAreNotUsed) {
 
     EXPECT_EQ(result, 0);
     // Sent straight to the router, with a plain path as its target.
-    EXPECT_EQ(EveryRequestSeen(),
-              std::vector<std::string>{kAddress + " /userRpm/WlanNetworkRpm.htm"});
+    EXPECT_EQ(EveryRequestSeen(), std::vector<std::string>{kAddress + " " + kNetworkPage});
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "export_cases.h"
+#include "export_table.h"
 #include "router_test.h"
 
 namespace wr745n::testing {

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "query_string.h"
+#include "router_paths.h"
 #include "router_test.h"
 
 namespace wr745n::testing {
@@ -32,7 +33,7 @@ const std::string kAwkward = "a b+c&d=e%f#g?h/i\"j,k;l\r\n\xD6\xD8\xFF";
 
 struct TextArgument {
     const char* what;
-    std::string form;          // the form's path and '?'
+    std::string form;          // the form's path
     std::string field;         // the field that carries the argument
     size_t shortest, longest;  // what the router accepts
     std::function<int(Plugin&, const char*)> call;
@@ -40,24 +41,24 @@ struct TextArgument {
 };
 
 const TextArgument kArguments[] = {
-    {"network name", "/userRpm/WlanNetworkRpm.htm?", "ssid1", 1, 32,
+    {"network name", kNetworkPage, "ssid1", 1, 32,
      [](Plugin& p, const char* v) { return p.SetWifiSSID(kAddress, kUser, kPassword, v); },
      [](const RouterState& s) { return s.ssid; }},
-    {"WEP key", "/userRpm/WlanSecurityRpm.htm?", "key1", 1, 32,
+    {"WEP key", kSecurityPage, "key1", 1, 32,
      [](Plugin& p, const char* v) { return p.SetWifiEncry(kAddress, kUser, kPassword, 1, v); },
      [](const RouterState& s) { return s.wep_key; }},
-    {"passphrase with the mode", "/userRpm/WlanSecurityRpm.htm?", "pskSecret", 8, 63,
+    {"passphrase with the mode", kSecurityPage, "pskSecret", 8, 63,
      [](Plugin& p, const char* v) { return p.SetWifiEncry(kAddress, kUser, kPassword, 2, v); },
      [](const RouterState& s) { return s.passphrase; }},
-    {"passphrase alone", "/userRpm/WlanSecurityRpm.htm?", "pskSecret", 8, 63,
+    {"passphrase alone", kSecurityPage, "pskSecret", 8, 63,
      [](Plugin& p, const char* v) { return p.SetWifiPasswd(kAddress, kUser, kPassword, v); },
      [](const RouterState& s) { return s.passphrase; }},
-    {"PPPoE account", "/userRpm/PPPoECfgRpm.htm?", "acc", 0, 64,
+    {"PPPoE account", kPppoePage, "acc", 0, 64,
      [](Plugin& p, const char* v) {
          return p.SetRouteAccount(kAddress, kUser, kPassword, v, "isp-secret");
      },
      [](const RouterState& s) { return s.pppoe_account; }},
-    {"PPPoE password", "/userRpm/PPPoECfgRpm.htm?", "psw", 0, 64,
+    {"PPPoE password", kPppoePage, "psw", 0, 64,
      [](Plugin& p, const char* v) {
          return p.SetRouteAccount(kAddress, kUser, kPassword, "user@isp", v);
      },
@@ -84,7 +85,7 @@ TEST_F(TextArguments, RandomBytesArriveExactlyInTheirOwnField) {
             EXPECT_EQ(argument.call(plugin(), value.c_str()), 0);
             std::vector<std::string> forms;
             for (const std::string& target : Targets()) {
-                if (target.rfind(argument.form, 0) == 0) forms.push_back(target);
+                if (target.rfind(argument.form + "?", 0) == 0) forms.push_back(target);
             }
             EXPECT_EQ(forms.size(), 1u) << ::testing::PrintToString(Targets());
             EXPECT_EQ(router->MalformedRequests(), std::vector<std::string>{});

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "common/http_limits.h"
+#include "router_paths.h"
 #include "tool_test.h"
 
 namespace wr745n::tool_testing {
@@ -17,6 +18,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using wr745n::testing::kStatusPage;
 
 // The module reads pages with their spaces removed.
 std::string NoSpaces(std::string text) {
@@ -196,7 +198,7 @@ TEST_F(ToolTest, FailuresSayWhatWentWrongInOneLine) {
         {"status page refused",
          {kAddress, "info", "firmware"},
          [](emulator::Emulator& r) {
-             r.SetFault("/userRpm/StatusRpm.htm", {emulator::Fault::Kind::Status, 500});
+             r.SetFault(kStatusPage, {emulator::Fault::Kind::Status, 500});
          },
          "failed",
          "reading the firmware version failed"},

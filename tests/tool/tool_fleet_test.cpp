@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "router_paths.h"
 #include "tool_test.h"
 
 namespace wr745n::tool_testing {
@@ -15,6 +16,8 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using wr745n::testing::kStartPage;
+using wr745n::testing::kStatusPage;
 
 // Router n of a fleet: 127.0.1.1 onward, on into 127.0.2.x past 127.0.1.255.
 std::string FleetAddress(int n) {
@@ -119,10 +122,9 @@ std::vector<std::pair<std::string, std::string>> RowOutcomes(const std::string& 
 
 TEST_F(FleetTest, EveryRouterGetsItsRowInOrderWhateverTheOthersDo) {
     StartFleet(40);
-    router->SetFault("/", {emulator::Fault::Kind::Stall, 0, std::chrono::seconds(60)},
+    router->SetFault(kStartPage, {emulator::Fault::Kind::Stall, 0, std::chrono::seconds(60)},
                      FleetAddress(3));
-    router->SetFault("/userRpm/StatusRpm.htm", {emulator::Fault::Kind::Status, 500},
-                     FleetAddress(7));
+    router->SetFault(kStatusPage, {emulator::Fault::Kind::Status, 500}, FleetAddress(7));
     router->Mutate([](auto& s) { s.model = "TL-WR841N"; }, FleetAddress(11));
     WriteFile("wrong", "not-the-password\n");
     std::string text = "address,user,password_file\n";
@@ -260,13 +262,14 @@ TEST_F(FleetTest, ChangesNeedYesAndThenReachEveryRouter) {
 }
 
 TEST_F(FleetTest, RoutersAreHandledInParallelWithAProgressBar) {
-    // One request per router, each answered after 300 ms: 32 routers take
-    // about 10 s one by one and well under half of that 32 at a time.
+    // One request per router, each answered after 300 ms: one router at a
+    // time, the emulator would never hold more than one of them; 32 at a
+    // time, it holds well over half of them at once.
     StartFleet(32, std::chrono::milliseconds(300));
     const std::string inventory = Inventory(32);
     const ToolRun run = Fleet(inventory, {"--jobs", "32", "--progress", "info", "firmware"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_LT(run.seconds, 4.8);
+    EXPECT_GT(router->PeakConcurrentRequests(), 16u);
     EXPECT_THAT(run.err, HasSubstr("[##############################] 32/32 routers, 0 failed"));
     EXPECT_THAT(run.out, HasSubstr("32 routers: 32 ok, 0 failed"));
 

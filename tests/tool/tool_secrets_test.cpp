@@ -5,7 +5,6 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "tool_test.h"
 
@@ -15,17 +14,9 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// The child may be caught between its exec and the kernel's setting up of
-// its argument area, when the list reads empty; wait until it is there.
 std::string CommandLineOf(pid_t pid) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    std::string line;
-    while (line.empty() && std::chrono::steady_clock::now() < deadline) {
-        std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-        line.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (line.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return line;
+    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 TEST_F(ToolTest, SecretsReadFromTheRouterAreShownOnlyWhenAsked) {
@@ -47,7 +38,8 @@ TEST_F(ToolTest, SecretsReadFromTheRouterAreShownOnlyWhenAsked) {
 }
 
 TEST_F(ToolTest, NoSecretStandsOnTheArgumentList) {
-    // Slow answers keep the tool running while its argument list is read.
+    // The list is read once the tool's first request has arrived, long past
+    // its start; the slow answer keeps it running meanwhile.
     auto options = OneRouter();
     options.latency = std::chrono::milliseconds(150);
     StartRouters(std::move(options));
@@ -58,7 +50,10 @@ TEST_F(ToolTest, NoSecretStandsOnTheArgumentList) {
         {{"--password-file", password_file, "--secret-file", key_file, kAddress, "wifi", "key"},
          {},
          {},
-         [&](pid_t pid) { seen = CommandLineOf(pid); }});
+         [&](pid_t pid) {
+             EXPECT_TRUE(router->WaitForRequests(1, std::chrono::seconds(10)));
+             seen = CommandLineOf(pid);
+         }});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(seen, HasSubstr("wifi"));  // it was the tool's list
     EXPECT_THAT(seen, Not(HasSubstr(kAdminPassword)));

@@ -101,6 +101,9 @@ struct EmulatorOptions {
     std::chrono::milliseconds reboot_slow_latency{2000};
     // Requests() keeps the latest this many requests (0: all of them).
     size_t max_recorded_requests = 0;
+    // Called with each request line as received, without its line end, when
+    // the request arrives; from the thread serving it, so from many at once.
+    std::function<void(const std::string& request_line)> on_request_line;
 };
 
 class Emulator {
@@ -126,6 +129,7 @@ public:
     void OverridePage(const std::string& path, std::string body, const std::string& address = {});
     // Switch a fault on for `path` ("" or "*" for every path).
     void SetFault(const std::string& path, Fault fault, const std::string& address = {});
+    void SetFaultOnEveryRouter(const std::string& path, Fault fault);  // one call for them all
     void ClearFaults();  // faults and page overrides, all routers
     // Serve `path` converted to UTF-8, its charset declared as "utf-8"
     // (false: back to GBK). Not undone by ClearFaults.
@@ -139,6 +143,22 @@ public:
     std::vector<std::string> MalformedRequests() const;
     int RebootCount(const std::string& address = {}) const;
     int FactoryResetCount(const std::string& address = {}) const;
+
+    // Hooks for tests, to wait on what the emulator sees instead of on the
+    // clock. Every wait gives up after `bound` and then returns false.
+    //
+    // Requests that arrived since the emulator was made or ClearRequests(),
+    // also those that Requests() no longer keeps.
+    size_t RequestsArrived() const;
+    bool WaitForRequests(size_t count, std::chrono::milliseconds bound) const;
+    // The most requests that were being answered at one moment, all routers
+    // together, since the emulator was made or ClearRequests().
+    size_t PeakConcurrentRequests() const;
+    // Until every connection the emulator accepted is closed on its side too.
+    bool WaitUntilIdle(std::chrono::milliseconds bound) const;
+    // Until the router at `address` takes connections again after the
+    // downtime of a restart.
+    bool WaitUntilServing(std::chrono::milliseconds bound, const std::string& address = {}) const;
 
     // The page the router serves for `path` now (status 200 body), for seeds and tests.
     std::optional<std::string> RenderPage(const std::string& path,

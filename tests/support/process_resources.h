@@ -1,7 +1,7 @@
 // What the test process holds right now: open descriptors and resident
 // memory, read from /proc. The emulator runs in the same process and closes
-// its side of a connection a moment after the client, so descriptor counts
-// are compared after letting it settle.
+// its side of a connection a moment after the client, so descriptors are
+// counted once it is idle (Emulator::WaitUntilIdle, kSettleBound).
 #pragma once
 
 #include <dirent.h>
@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace wr745n::testing {
 
@@ -24,16 +23,8 @@ inline int OpenDescriptors() {
     return count - 1;  // the directory stream's own descriptor
 }
 
-// Waits up to a second for the count to come down to `expected`; returns
-// the last count seen.
-inline int SettledDescriptors(int expected) {
-    int count = OpenDescriptors();
-    for (int i = 0; i < 100 && count > expected; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        count = OpenDescriptors();
-    }
-    return count;
-}
+// Far more than the emulator needs to close its side of a connection.
+inline constexpr std::chrono::seconds kSettleBound{10};
 
 inline long ResidentBytes() {
     long pages_total = 0, pages_resident = 0;
