@@ -2,7 +2,6 @@
 // --dry-run, reboot --wait, -q, the configuration file, and the note on
 // values that will not read back as written.
 #include <gmock/gmock.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
