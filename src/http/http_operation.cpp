@@ -81,7 +81,7 @@ int CHttpOperation::Connect(std::string_view address) {
     // The URL API checks the host; the origin around it is fixed, and
     // writing it out here costs a fraction of having curl assemble it.
     const CurlUrl url(curl_url());
-    const std::string host(address);
+    const std::string host(RouterHost(address));
     if (!url || curl_url_set(url.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK) return 0;
     m_origin = "http://" + host + ":80";
 
