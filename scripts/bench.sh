@@ -7,7 +7,8 @@
 # Environment: BENCH_RUNS, interleaved runs per export (default 201);
 # FLEET_ROUTERS, FLEET_LATENCY_MS, FLEET_JOBS, FLEET_SCALE_ROUTERS,
 # FLEET_SCALE_LATENCY_MS, FLEET_SCALE_JOBS and FLEET_RUNS as
-# bench/fleet_scaling.sh reads them.
+# bench/fleet_scaling.sh reads them; PROBE_* as bench/exporter_probes.sh reads
+# them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/bench}
@@ -19,7 +20,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" -j"$jobs" --target page_text_bench host_list_bench export_overhead Zolvex_WR745N \
-  wr745n-emulator wr745n-sandbox wr745nctl emulator_load >/dev/null
+  wr745n-emulator wr745n-sandbox wr745nctl emulator_load wr745n-exporter >/dev/null
 build=$(cd "$build" && pwd)
 
 out=$(mktemp -d)
@@ -36,6 +37,9 @@ echo "== each export against bare libcurl making the same exchanges (bench/expor
 echo
 echo "== fleet scaling (bench/fleet_scaling.sh)"
 "$root/bench/fleet_scaling.sh" "$build" | tee "$out/fleet.txt"
+echo
+echo "== exporter probes (bench/exporter_probes.sh)"
+"$root/bench/exporter_probes.sh" "$build" | tee "$out/exporter.txt"
 echo
 
 host_list_ms() { sed -n "s|^host_list $1 records.*: \([0-9.]*\) ms.*|\1 ms|p" "$out/host_list.txt"; }
@@ -60,7 +64,7 @@ per_call=$(sed -n 's/^scale: memory per call in flight: \([0-9.]*\) KiB.*/\1 KiB
 row() { printf '%-48s %-14s %s\n' "$1" "$2" "$3"; }
 echo "== summary"
 row "figure" "measured" "target"
-row "page text build / memcpy (1 MiB page)" "$(ratio page_text/memcpy)" ">= 0.15"
+row "page text build / memcpy (1 MiB page)" "$(ratio page_text/memcpy)" "-"
 row "late-field scan / memcpy" "$(ratio scan/memcpy)" ">= 0.50"
 row "host list, 20,000 records / 1 MiB stations" "$(host_list_ms 20000)" "< 1000 ms"
 row "host list, 65,536 records / 16 MiB stations" "$(host_list_ms 65536)" "-"
@@ -85,3 +89,5 @@ if [ "${FLEET_SCALE_ROUTERS:-10000}" -gt 0 ]; then
   row "  fleet, $scale, 128 jobs: share of ideal" "$(scale_share 128)" "-"
   row "fleet memory per call in flight" "$per_call" "-"
 fi
+probes=$(sed -n 's|^probes: .*, \([0-9.]*\) probes/s (ideal \([0-9.]*\),.*|\1 \2|p' "$out/exporter.txt")
+row "exporter probes/s, 1000 routers, 20 ms, full" "${probes%% *}" "- (ideal ${probes##* })"

@@ -104,11 +104,12 @@ std::vector<std::pair<std::string, std::string>> RowOutcomes(const std::string& 
     std::vector<std::pair<std::string, std::string>> rows;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
-        if (!line.starts_with("127.") && !line.starts_with("{\"address\"")) continue;
+        if (!line.starts_with("127.") && !line.starts_with("{")) continue;
         if (format == "--json") {
             Json row;
             std::string error;
             EXPECT_TRUE(ParseJson(line, &row, &error)) << error;
+            if (!row.Has("address")) continue;  // the summary
             rows.emplace_back(row["address"].text, row["outcome"].text);
         } else {
             std::replace(line.begin(), line.end(), ',', ' ');
@@ -249,6 +250,21 @@ TEST_F(FleetTest, FourShardsFromGnuParallelReachEveryRouterOnce) {
         EXPECT_GT(routers, 60);
         EXPECT_LT(routers, 140);
     }
+
+    // A shard run again on its own takes the same routers.
+    const ToolRun again =
+        Fleet(inventory, {"--json", "--jobs", "16", "--timeout", "3", "--shard", "4/4", "info"});
+    std::vector<Json> rows;
+    std::string error;
+    ASSERT_TRUE(ParseJsonLines(again.out, &rows, &error)) << error;
+    std::set<std::string> taken, expected_taken;
+    for (const auto& row : rows) {
+        if (!row.Has("summary")) taken.insert(row["address"].text);
+    }
+    for (const auto& [address, shard] : shards) {
+        if (shard == "4") expected_taken.insert(address);
+    }
+    EXPECT_EQ(taken, expected_taken);
 }
 
 // The size of the process's table of open files, from /proc.

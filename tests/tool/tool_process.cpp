@@ -14,6 +14,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "json_schema_check.h"
+
 namespace wr745n::tool_testing {
 
 namespace {
@@ -60,7 +62,11 @@ void MakePipe(int fds[2]) {
 
 }  // namespace
 
-ToolRun RunTool(const ToolCall& call) { return RunProgram(WR745NCTL_PATH, call); }
+ToolRun RunTool(const ToolCall& call) {
+    ToolRun run = RunProgram(WR745NCTL_PATH, call);
+    ExpectOutputMatchesSchema(call.args, run);
+    return run;
+}
 
 ToolRun RunProgram(const std::string& program, const ToolCall& call) {
     int in[2], out[2], err[2];

@@ -28,8 +28,11 @@ struct ToolCall {
     std::function<void(pid_t)> while_running;
 };
 
+// Runs wr745nctl. Whatever it prints with --json is checked against the
+// JSON Schemas of schema/ (json_schema_check.h); a mismatch fails the test.
 ToolRun RunTool(const ToolCall& call);
-// The same for another program, e.g. one that starts wr745nctl itself.
+
+// Runs another program the same way, without that check.
 ToolRun RunProgram(const std::string& program, const ToolCall& call);
 
 // On a pseudo-terminal: whenever the transcript shows the next prompt, the
