@@ -1,5 +1,6 @@
-# Install rules, the CMake package config, the pkg-config file and the
-# Debian package.
+# Install rules, the CMake package config, the pkg-config files, the manual
+# pages and a single all-in-one Debian package. The Debian packages proper
+# (debian/, dpkg-buildpackage) split what these rules install.
 #
 #   cmake --install <build> [--prefix DIR]
 #   (cd <build> && cpack -G DEB)
@@ -8,9 +9,37 @@ include(CMakePackageConfigHelpers)
 set(WR745N_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/ZolvexWR745N)
 set(WR745N_PKGCONFIG_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
+# Writes NAME.pc from cmake/NAME.pc.in at install time, so that it names the
+# prefix actually installed to, and installs it.
+function(wr745n_install_pkg_config name)
+  set(prefix "@prefix@")  # kept for the second pass
+  configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${name}.pc.in ${PROJECT_BINARY_DIR}/${name}.pc.in @ONLY)
+  install(CODE "
+    set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
+    configure_file(\"${PROJECT_BINARY_DIR}/${name}.pc.in\" \"${PROJECT_BINARY_DIR}/${name}.pc\" @ONLY)
+  ")
+  install(FILES ${PROJECT_BINARY_DIR}/${name}.pc DESTINATION ${WR745N_PKGCONFIG_INSTALL_DIR})
+endfunction()
+
 install(TARGETS Zolvex_WR745N LIBRARY DESTINATION ${WR745N_MODULE_INSTALL_DIR})
 install(TARGETS wr745n_headers wr745n_plugin_host EXPORT ZolvexWR745NTargets FILE_SET HEADERS)
-install(TARGETS wr745nctl wr745n-emulator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS wr745nctl wr745n-sandbox wr745n-emulator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The emulator as a static library with its header, for host developers who
+# script it from their own tests: pkg-config --cflags --libs wr745n-emulator.
+install(TARGETS wr745n_emulator ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/emulator/include/wr745n_emulator
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+wr745n_install_pkg_config(wr745n-emulator)
+
+# Every page in doc/man/, into the section its name ends in (wr745nctl.1 into
+# man1).
+file(GLOB man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/man/*.[1-9])
+foreach(page IN LISTS man_pages)
+  cmake_path(GET page EXTENSION LAST_ONLY section)
+  string(SUBSTRING ${section} 1 1 section)
+  install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
 
 # find_package(ZolvexWR745N): the targets ZolvexWR745N::ZolvexWR745N (header
 # and -ldl for a host) and ZolvexWR745N::headers, the variables
@@ -34,24 +63,17 @@ install(FILES
   DESTINATION ${WR745N_CMAKE_INSTALL_DIR})
 
 # pkg-config --cflags --libs zolvex-wr745n; --variable=module gives the path.
-# Written at install time so that it names the prefix actually installed to.
-set(prefix "@prefix@")  # kept for the second pass
-configure_file(${CMAKE_CURRENT_LIST_DIR}/zolvex-wr745n.pc.in ${PROJECT_BINARY_DIR}/zolvex-wr745n.pc.in @ONLY)
-unset(prefix)
-install(CODE "
-  set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
-  configure_file(\"${PROJECT_BINARY_DIR}/zolvex-wr745n.pc.in\" \"${PROJECT_BINARY_DIR}/zolvex-wr745n.pc\" @ONLY)
-")
-install(FILES ${PROJECT_BINARY_DIR}/zolvex-wr745n.pc DESTINATION ${WR745N_PKGCONFIG_INSTALL_DIR})
+wr745n_install_pkg_config(zolvex-wr745n)
 
-# cpack -G DEB: one package with the module, the header, the package
-# files and both programs; its dependencies come from the binaries.
+# cpack -G DEB: one package with everything the rules above install; its
+# dependencies come from the binaries. It holds the same files as the
+# Debian packages together, so install one or the other.
 set(CPACK_PACKAGE_NAME zolvex-wr745n)
 set(CPACK_PACKAGE_VENDOR "Zolvex")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "TL-WR745N management plug-in, host tool and router emulator")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Zolvex_WR745N.so is a loadable module that manages TL-WR745N routers over their web interface. The package also holds its public header, CMake and pkg-config files for host developers, the command-line host wr745nctl and the router emulator wr745n-emulator.")
+    "Zolvex_WR745N.so is a loadable module that manages TL-WR745N routers over their web interface. The package also holds its public header, CMake and pkg-config files for host developers, the command-line host wr745nctl, wr745n-sandbox, the router emulator wr745n-emulator with its library, and their manual pages.")
 set(CPACK_PACKAGE_CONTACT "Zolvex <support@zolvex.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
