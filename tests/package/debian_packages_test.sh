@@ -21,7 +21,7 @@ fail() {
   exit 1
 }
 here=$(dirname "$(realpath "$0")")
-password=package-test
+password="package-test"
 
 # Inside the private network that wr745n-sandbox gives: the installed
 # programs and the host developer's builds against the installed emulator.
