@@ -26,8 +26,14 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" > "$work/install.log"
 for file in lib/zolvex/Zolvex_WR745N.so include/zolvex/wr745n.h bin/wr745nctl bin/wr745n-emulator \
-            lib/cmake/ZolvexWR745N/ZolvexWR745NConfig.cmake lib/pkgconfig/zolvex-wr745n.pc; do
+            lib/cmake/ZolvexWR745N/ZolvexWR745NConfig.cmake lib/pkgconfig/zolvex-wr745n.pc \
+            bin/wr745n-sandbox lib/libwr745n_emulator.a include/wr745n_emulator/emulator.h \
+            lib/pkgconfig/wr745n-emulator.pc; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
+done
+# The manual pages, where man finds them under the prefix.
+for page in wr745nctl wr745n-emulator wr745n-sandbox; do
+  [ "$(man -M "$prefix/share/man" -w "$page")" = "$prefix/share/man/man1/$page.1" ] || fail "man $page not installed"
 done
 
 # A host developer's project: find_package(ZolvexWR745N).
