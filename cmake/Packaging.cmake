@@ -33,13 +33,19 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/emulator/include/wr745n_emulator
 wr745n_install_pkg_config(wr745n-emulator)
 
 # Every page in doc/man/, into the section its name ends in (wr745nctl.1 into
-# man1).
+# man1, the interface's page for host developers zolvex-wr745n.3 into man3).
 file(GLOB man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/doc/man/*.[1-9])
 foreach(page IN LISTS man_pages)
   cmake_path(GET page EXTENSION LAST_ONLY section)
   string(SUBSTRING ${section} 1 1 section)
   install(FILES ${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
 endforeach()
+
+# wr745nctl's completion where bash-completion and zsh look for it.
+install(FILES ${PROJECT_SOURCE_DIR}/completion/wr745nctl.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME wr745nctl)
+install(FILES ${PROJECT_SOURCE_DIR}/completion/_wr745nctl
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 
 # find_package(ZolvexWR745N): the targets ZolvexWR745N::ZolvexWR745N (header
 # and -ldl for a host) and ZolvexWR745N::headers, the variables

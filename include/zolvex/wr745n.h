@@ -1,44 +1,105 @@
-// Public interface of the TL-WR745N management plug-in, Zolvex_WR745N.so.
+// Public interface of Zolvex_WR745N.so, the TL-WR745N management plug-in.
 //
-// A host loads the module with dlopen() and looks the exports up by name with
-// dlsym(). Every export is one complete operation against one router: it takes
-// the router's address (host name or dotted IPv4 address), the administrator's
-// user name and password by value, talks to the router's web interface on
-// port 80 and returns 0 on success or -1 on failure. IsDevice always returns 0
-// and answers through its boolean.
+// Loading: dlopen() the module (installed as lib/zolvex/Zolvex_WR745N.so) and
+// look the exports up by name with dlsym(). ZOLVEX_WR745N_EXPORT_NAMES lists
+// the 26 names, and <Name>_fn is each export's pointer type. There is no
+// initialisation call and no order of calls. Once loaded the module stays
+// resident (dlclose() does not unmap it), so that its HTTP library is never
+// torn down under the host.
 //
-// Strings and vectors cross the module boundary, so the host must be built
-// against the same C++ standard library as the module: libstdc++ with its
-// C++11 string ABI. This header refuses to compile in any other setting.
+// Calls: every export is one complete operation against one router. It takes
+// the router's address, the administrator's user name and password by value
+// (each up to its first NUL), opens a session of its own to the router's web
+// pages on port 80, sends "Authorization:Basic " and Base64(user ":" password)
+// with every request, and closes the session before it returns. A change that
+// needs the router's current values reads them first through the queries
+// named in its block, each a complete call with its own session. All requests
+// are GETs; none goes through a proxy, follows a redirect or keeps a cookie.
 //
-// Out-parameters are written only on success (GetWifiEncry may succeed without
-// writing; GetHostList appends and never clears). A null out-parameter is the
-// caller's error: the call sends nothing and returns -1 (IsDevice returns 0
-// and writes nothing). Text inputs are NUL-terminated; a null pointer counts
-// as empty text. Texts that come from the router, and the connection kinds in
-// HostInfo::strType, are code page 936 (GBK) bytes.
+// Results: 0 success, -1 failure, never another value; IsDevice always
+// returns 0. A query succeeds when the router answered its page with status
+// 200 and a body holding the array the query reads; an unreachable router,
+// refused credentials, another status, an empty body and a page without that
+// array are the same -1. A command or change succeeds when the router answered
+// its request with status 200, and gives -1 when it did not or when nothing
+// was sent.
+//
+// Out-parameters: written only on success. A string is replaced, the host
+// list is appended to; after -1 each holds what the caller left in it.
+// GetWifiEncry may succeed without writing. A null out-pointer is the caller's
+// error: nothing is sent and the result is -1 (IsDevice returns 0 and writes
+// nothing). Text inputs are NUL-terminated and only read during the call; a
+// null pointer counts as empty text.
+//
+// Texts from the router come as the page holds them after three rules: every
+// space is removed, every line is followed by "\r\n", and a page that mentions
+// "utf-8" or "UTF-8" is converted to code page 936 (GBK), any other kept byte
+// for byte. A value the router shows with spaces thus comes back without them.
+// Values the plug-in puts into a request are percent-encoded byte by byte
+// (ASCII letters, digits and "-_.~" stay, anything else becomes %XX).
+//
+// Address rule: a host name or dotted IPv4 address and nothing else. One that
+// is empty, or holds white space, a control character or any of : / ? # @ [ ]
+// \ %, reaches no server, and every request of the call fails. One whose last
+// label is a number (decimal, or 0x/0X and hexadecimal digits; a trailing dot
+// aside) must be four decimal numbers 0-255 without leading zeros: forms such
+// as 192.168.001.010, 127.1 or 2130706433, which resolvers read as some other
+// address, reach no server either.
+//
+// Time bounds, per request: 30 s to connect, 30 s for the next byte of the
+// answer, 120 s in all; a page body over 16 MiB is a failed fetch. An export's
+// requests run one after another, so its bound is 120 s times the number of
+// requests its block names.
+//
+// Threads: any export may run on any number of threads at once. Calls share
+// no data; each owns its strings, session and connection from entry to return.
+// Concurrent calls must not share an out-parameter object.
+//
+// Messages: three refusals write one UTF-8 line to standard error and go on
+// at once, waiting for no one:
+//   SetWifiSSID, SetWifiChannel  "无线未启用！" (wireless is not enabled!)
+//   SetWifiPasswd                "未开启加密服务，无需设置密码" (encryption is
+//                                not switched on, no password needs to be set)
+//   SetRouteDialMode             "子网掩码不正确，无法完成操作！请检查无线路由是否正确连接！"
+//                                (the subnet mask is not correct, the operation
+//                                cannot be completed; check that the wireless
+//                                router is connected correctly)
+// Nothing else is ever printed or logged; credentials, keys and passwords
+// never are.
+//
+// Reboots: the changes that the router applies on restart end with the request
+// that RebootDevice sends, whose answer does not count: SetWifiSSID and
+// SetWifiChannel after sending their form, SetWifiEncry, SetWifiPasswd,
+// SetRouteDialMode and SetRouteAccount in every case, also when they sent
+// nothing. SetWifiEnable never reboots. None waits for the router to come back.
 #ifndef ZOLVEX_WR745N_H
 #define ZOLVEX_WR745N_H
 
 #include <string>
 #include <vector>
 
-// The module hands std::string and std::vector objects to the host and takes
-// them back, laid out as libstdc++ lays them out with its C++11 string ABI.
-// A host built against another standard library (libc++) or with
-// _GLIBCXX_USE_CXX11_ABI=0 would read, write and free them as something else.
+// ABI guard. The module hands std::string and std::vector objects to the host
+// and takes them back, laid out as libstdc++ lays them out with its C++11
+// string ABI, and the host frees what the module allocated. A host built
+// against another standard library (libc++) or with _GLIBCXX_USE_CXX11_ABI=0
+// would read, write and free them as something else, so this header refuses
+// to compile there. Any g++ of the module's distribution qualifies.
 #if !defined(__GLIBCXX__)
 #error "zolvex/wr745n.h needs libstdc++: the module passes its std::string and std::vector"
 #elif !_GLIBCXX_USE_CXX11_ABI
 #error "zolvex/wr745n.h: _GLIBCXX_USE_CXX11_ABI=0 would misread every std::string of the module"
 #endif
 
-// One host holding a DHCP lease on the router.
+// One host holding a DHCP lease on the router, as GetHostList appends it.
+// The first three fields are the router's texts without their quotes.
 struct HostInfo {
     std::string strIp;    // assigned IP address
     std::string strMac;   // hardware address
     std::string strName;  // host name
-    std::string strType;  // "\xCE\xDE\xCF\xDF" (wireless) or "\xCE\xB4\xD6\xAA" (unknown)
+    // The connection kind, four GBK bytes: "\xCE\xDE\xCF\xDF" (wireless) when
+    // strMac occurs anywhere in the wireless station page, else
+    // "\xCE\xB4\xD6\xAA" (unknown). There is no third kind.
+    std::string strType;
 };
 
 // Expands X(name) for each of the 26 exports, in alphabetical order.
@@ -72,65 +133,156 @@ struct HostInfo {
 
 extern "C" {
 
-// Model detection: writes *isThisModel (true when the start page names
-// "TL-WR745N", false also when it cannot be fetched). Always returns 0.
+// ---- Device ----------------------------------------------------------------
+
+// IsDevice: fetches "/" (1 request) and writes *isThisModel: true when the
+// page text holds "TL-WR745N" (case-sensitive, anywhere), false otherwise,
+// also when the page cannot be fetched. Always returns 0; with a null
+// isThisModel it sends nothing.
 int IsDevice(std::string address, std::string user, std::string password, bool* isThisModel);
 
-// Device information and commands. The version queries write their text;
-// the commands write nothing and succeed when the router accepts them.
+// GetSoftwareVersion, GetHardwareVersion: fetch "/userRpm/StatusRpm.htm"
+// (1 request) and write the firmware or hardware version from the status
+// array (varstatusPara), spaces removed: "3.13.2 Build 130415 Rel.51342n"
+// comes back as "3.13.2Build130415Rel.51342n".
 int GetSoftwareVersion(std::string address, std::string user, std::string password,
                        std::string* firmwareVersion);
 int GetHardwareVersion(std::string address, std::string user, std::string password,
                        std::string* hardwareVersion);
-int RebootDevice(std::string address, std::string user, std::string password);
-int ManagementDevice(std::string address, std::string user, std::string password);  // factory reset
 
-// Wireless network. Encryption modes: 0 none, 1 WEP, 2/3/4 pre-shared key options 1/2/3.
-// IsWifiEnable writes whether the radio is on; GetWifiSSID, GetWifiChannel and
-// GetWifiPasswd write the name, channel and key or passphrase as the router
-// holds them; GetWifiEncry writes the mode, or nothing when the router's mode
-// is none of these. The Set operations write nothing; all but SetWifiEnable
-// reboot the router, and SetWifiSSID and SetWifiChannel refuse (with a message
-// on standard error) while the radio is off.
+// RebootDevice: sends "/userRpm/SysRebootRpm.htm?Reboot=" with the router's
+// fixed GBK caption (1 request). 0 when the router answered 200; it does not
+// wait for the router to come back.
+int RebootDevice(std::string address, std::string user, std::string password);
+
+// ManagementDevice: restores the factory settings. Sends
+// "/userRpm/RestoreDefaultCfgRpm.htm?RestoreFactory=" with the router's fixed
+// GBK caption (1 request); 0 when the router answered 200.
+int ManagementDevice(std::string address, std::string user, std::string password);
+
+// ---- Wireless --------------------------------------------------------------
+// Encryption modes: 0 none, 1 WEP, 2, 3, 4 pre-shared key options 1, 2, 3.
+
+// IsWifiEnable: fetches "/userRpm/WlanNetworkRpm.htm" (1 request) and writes
+// whether the radio is on: true exactly when the array's on/off field reads 1.
 int IsWifiEnable(std::string address, std::string user, std::string password, bool* enabled);
+
+// GetWifiSSID: the same page; writes the network name as the page holds it.
 int GetWifiSSID(std::string address, std::string user, std::string password, std::string* ssid);
+
+// GetWifiChannel: the same page; writes the channel number as the page holds it.
 int GetWifiChannel(std::string address, std::string user, std::string password, int* channel);
+
+// GetWifiEncry: fetches "/userRpm/WlanSecurityRpm.htm" (1 request) and writes
+// the encryption mode. A readable page that names no mode of the numbering
+// above (say, an enterprise type) gives 0 and leaves *encryptionMode alone.
 int GetWifiEncry(std::string address, std::string user, std::string password, int* encryptionMode);
+
+// GetWifiPasswd: the same page; writes the WEP key or passphrase as the page
+// holds it.
 int GetWifiPasswd(std::string address, std::string user, std::string password,
                   std::string* passphrase);
+
+// SetWifiEnable: switches the radio on (true) or off (false). Reads the name
+// (GetWifiSSID) and channel (GetWifiChannel), then sends the network form
+// "/userRpm/WlanNetworkRpm.htm?ssid1=NAME&channel=N&..." with "ap=1" to switch
+// on and without it to switch off (3 requests). When either value cannot be
+// read it sends nothing and returns -1. Never reboots.
 int SetWifiEnable(std::string address, std::string user, std::string password, bool enable);
+
+// SetWifiSSID: reads the on/off flag (IsWifiEnable) and the channel
+// (GetWifiChannel), then sends the network form with the new name and the
+// channel read, and reboots (4 requests). While the radio is off it refuses
+// with the message "无线未启用！"; when the flag or the channel cannot be read
+// it stops without a message. A refusal sends no form, does not reboot and
+// returns -1. The name's bytes are sent as given (the router reads GBK) and
+// not checked.
 int SetWifiSSID(std::string address, std::string user, std::string password, const char* ssid);
+
+// SetWifiChannel: as SetWifiSSID, keeping the name read (GetWifiSSID) and
+// sending the new channel in signed decimal. The channel is not checked.
 int SetWifiChannel(std::string address, std::string user, std::string password, int channel);
+
+// SetWifiEncry: sends the security form "/userRpm/WlanSecurityRpm.htm?..." of
+// the mode, the key in "key1" for WEP and in "pskSecret" for modes 2-4 (not
+// read for mode 0), then reboots (2 requests). A mode outside 0-4 sends no
+// form, still reboots and returns -1. The key is not checked.
 int SetWifiEncry(std::string address, std::string user, std::string password, int encryptionMode,
                  const char* key);
+
+// SetWifiPasswd: reads the mode (GetWifiEncry), sends the security form of
+// that mode with the new key, and reboots (3 requests). When the mode is 0,
+// cannot be read or is none of the numbering, it writes the message
+// "未开启加密服务，无需设置密码", sends no form, still reboots and returns -1.
 int SetWifiPasswd(std::string address, std::string user, std::string password, const char* key);
 
-// WAN connection. GetRouteDialMode reports the router's own numbering (dynamic 0, static 1,
-// PPPoE 2); SetRouteDialMode takes 0 static IP, 1 dynamic IP, 2 PPPoE.
-// GetRouteWanStatus writes whether the link is up; the address queries write
-// their address text; GetRouteWanDNS writes both servers and GetRouteAccount
-// both the account name and its password (both pointers must be given). The
-// Set operations write nothing and reboot the router.
+// ---- WAN -------------------------------------------------------------------
+// The status page "/userRpm/StatusRpm.htm" holds the WAN array (varwanPara);
+// each of its queries is 1 request.
+
+// GetRouteWanStatus: writes whether the link is up: true exactly when the
+// link field reads 1.
 int GetRouteWanStatus(std::string address, std::string user, std::string password, bool* linkUp);
+
+// GetRouteWanIp, GetRouteWanMask, GetRouteWanGateway: write the WAN IP
+// address, subnet mask or default gateway as text.
 int GetRouteWanIp(std::string address, std::string user, std::string password, std::string* ip);
 int GetRouteWanMask(std::string address, std::string user, std::string password, std::string* mask);
 int GetRouteWanGateway(std::string address, std::string user, std::string password,
                        std::string* gateway);
+
+// GetRouteWanDNS: writes the first and second DNS server (both pointers must
+// be given).
 int GetRouteWanDNS(std::string address, std::string user, std::string password, std::string* dns1,
                    std::string* dns2);
+
+// GetRouteDialMode: writes the connection type in the router's own numbering,
+// dynamic 0, static 1, PPPoE 2, as the page holds it (0 for a field without
+// digits). SetRouteDialMode numbers them differently.
 int GetRouteDialMode(std::string address, std::string user, std::string password, int* dialMode);
+
+// GetRouteAccount: fetches "/userRpm/PPPoECfgRpm.htm" (1 request) and writes
+// the PPPoE account name and its password (both pointers must be given).
 int GetRouteAccount(std::string address, std::string user, std::string password,
                     std::string* account, std::string* password_out);
+
+// SetRouteDialMode: 0 static IP, 1 dynamic IP, 2 PPPoE. Reads the WAN IP
+// address, mask, gateway, PPPoE account and DNS servers (the five queries
+// above), sends the form of the type and reboots (7 requests):
+//   1  "/userRpm/WanDynamicIpCfgRpm.htm?wan=0&wantype=0&..."
+//   0  "/userRpm/WanStaticIpCfgRpm.htm?wan=0&wantype=1&ip=..." with the
+//      values read; refused with the message "子网掩码不正确，无法完成操作！
+//      请检查无线路由是否正确连接！" when the mask, IP address or gateway is
+//      "0.0.0.0"
+//   2  "/userRpm/PPPoECfgRpm.htm?wan=0&wantype=2&acc=..." with the account read
+// A value the form needs that could not be read, or another mode, sends no
+// form. Without a form it still reboots and returns -1.
 int SetRouteDialMode(std::string address, std::string user, std::string password, int dialMode);
+
+// SetRouteAccount: sends the PPPoE form "/userRpm/PPPoECfgRpm.htm?wan=0&
+// wantype=2&acc=NAME&psw=PASSWORD&..." with the given account name and
+// password, which also switches the type to PPPoE, then reboots (2 requests).
+// Reads nothing first; the values are not checked.
 int SetRouteAccount(std::string address, std::string user, std::string password,
                     const char* account, const char* pppoePassword);
 
-// Attached hosts: appends one record per DHCP lease behind what *hosts holds
-// (possibly none); returns -1 and appends nothing when the router's client
-// list would give more than 65,536 records, more than any router leases.
-// The system log: writes the log's text.
+// ---- Clients and log -------------------------------------------------------
+
+// GetHostList: fetches "/userRpm/AssignedIpAddrListRpm.htm" and
+// "/userRpm/WlanStationRpm.htm" (2 requests) and appends one HostInfo per
+// DHCP client, in the router's order, behind what *hosts holds; it never
+// clears. 0 also when no client is listed. -1, appending nothing, when the
+// client list page cannot be read, lacks its array (varDHCPDynList), or would
+// give more than 65,536 records (no router leases that many). A station page
+// that cannot be read makes every kind "unknown".
 int GetHostList(std::string address, std::string user, std::string password,
                 std::vector<HostInfo>* hosts);
+
+// GetLog: fetches "/userRpm/SystemLogRpm.htm" (1 request) and writes the log
+// array's text as it stands in the page, spaces removed: the entries with
+// their quotes, commas and "\r\n" line breaks, for example
+// "\r\n\"1stday00:01:00WANNOTICEup\",\r\n" for one entry. Not split or
+// unquoted; empty when the array's end cannot be found.
 int GetLog(std::string address, std::string user, std::string password, std::string* log);
 
 }  // extern "C"

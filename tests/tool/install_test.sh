@@ -28,7 +28,9 @@ cmake --install "$build" --prefix "$prefix" > "$work/install.log"
 for file in lib/zolvex/Zolvex_WR745N.so include/zolvex/wr745n.h bin/wr745nctl bin/wr745n-emulator \
             lib/cmake/ZolvexWR745N/ZolvexWR745NConfig.cmake lib/pkgconfig/zolvex-wr745n.pc \
             bin/wr745n-sandbox lib/libwr745n_emulator.a include/wr745n_emulator/emulator.h \
-            lib/pkgconfig/wr745n-emulator.pc; do
+            lib/pkgconfig/wr745n-emulator.pc \
+            share/man/man3/zolvex-wr745n.3 share/bash-completion/completions/wr745nctl \
+            share/zsh/vendor-completions/_wr745nctl; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
 # The manual pages, where man finds them under the prefix.
@@ -83,7 +85,9 @@ if command -v dpkg-deb > /dev/null && command -v dpkg-shlibdeps > /dev/null; the
   contents=$(dpkg-deb --contents "$deb")
   for file in ./usr/lib/zolvex/Zolvex_WR745N.so ./usr/include/zolvex/wr745n.h ./usr/bin/wr745nctl \
               ./usr/bin/wr745n-emulator ./usr/lib/cmake/ZolvexWR745N/ZolvexWR745NConfig.cmake \
-              ./usr/lib/pkgconfig/zolvex-wr745n.pc; do
+              ./usr/lib/pkgconfig/zolvex-wr745n.pc ./usr/share/man/man3/zolvex-wr745n.3 \
+              ./usr/share/bash-completion/completions/wr745nctl \
+              ./usr/share/zsh/vendor-completions/_wr745nctl; do
     case "$contents" in *" $file"*) ;; *) fail "package lacks $file" ;; esac
   done
   dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/lib/pkgconfig/zolvex-wr745n.pc | grep -qx 'prefix=/usr' \
