@@ -139,10 +139,13 @@ zolvex-wr745n /usr/lib/zolvex/Zolvex_WR745N.so
 zolvex-wr745n-dev /usr/include/zolvex/wr745n.h
 zolvex-wr745n-dev /usr/lib/$multiarch/cmake/ZolvexWR745N/ZolvexWR745NConfig.cmake
 zolvex-wr745n-dev /usr/lib/$multiarch/pkgconfig/zolvex-wr745n.pc
+zolvex-wr745n-dev /usr/share/man/man3/zolvex-wr745n.3.gz
 wr745n-tools /usr/bin/wr745nctl
 wr745n-tools /usr/bin/wr745n-sandbox
 wr745n-tools /usr/share/man/man1/wr745nctl.1.gz
 wr745n-tools /usr/share/man/man1/wr745n-sandbox.1.gz
+wr745n-tools /usr/share/bash-completion/completions/wr745nctl
+wr745n-tools /usr/share/zsh/vendor-completions/_wr745nctl
 wr745n-emulator /usr/bin/wr745n-emulator
 wr745n-emulator /usr/share/man/man1/wr745n-emulator.1.gz
 libwr745n-emulator-dev /usr/include/wr745n_emulator/emulator.h
@@ -151,10 +154,16 @@ libwr745n-emulator-dev /usr/lib/$multiarch/pkgconfig/wr745n-emulator.pc
 EOF
 for package in "${packages[@]}"; do dpkg -L "$package" > "$work/$package.list"; done
 
-for page in wr745nctl wr745n-emulator wr745n-sandbox; do
-  [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ] || fail "man -w $page: $(man -w "$page" 2>&1)"
-  man -P cat "$page" 2> /dev/null | grep -q "^NAME" || fail "man $page shows no page"
-done
+while read -r section page; do
+  [ "$(man -w "$section" "$page")" = "/usr/share/man/man$section/$page.$section.gz" ] \
+    || fail "man -w $section $page: $(man -w "$section" "$page" 2>&1)"
+  man -P cat "$section" "$page" 2> /dev/null | grep -q "^NAME" || fail "man $section $page shows no page"
+done << EOF
+1 wr745nctl
+1 wr745n-emulator
+1 wr745n-sandbox
+3 zolvex-wr745n
+EOF
 
 # A host developer's builds against the installed -dev packages, with no
 # search path given: find_package, pkg-config, and the emulator library.
