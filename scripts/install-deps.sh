@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libcurl4-openssl-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 cppcheck valgrind
   libc++-14-dev libc++abi-14-dev
@@ -13,7 +13,7 @@ packages=(
   build-essential debhelper lintian man-db
 )
 if [ "${1:-}" = "--runtime-only" ]; then
-  packages=(cmake g++ make pkg-config libcurl4-openssl-dev libcpp-httplib-dev)
+  packages=(cmake g++ make pkg-config libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev)
 fi
 
 missing=()

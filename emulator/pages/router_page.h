@@ -29,6 +29,8 @@ struct RouterPage {
     std::string_view path;
     PageRenderer render = nullptr;
     FormHandler form = nullptr;  // null: the query string is ignored
+    std::string_view shows;      // what the page tells, for the page list
+    std::string_view changes;    // what the form changes (empty without a form)
 };
 
 }  // namespace wr745n::emulator

@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "password_file.h"
+#include "state_file.h"
 
 namespace wr745n::emulator {
 
 const char* const kUsage =
     "usage: wr745n-emulator [--listen ADDRESS] [--port N] [--user NAME] [--password-file FILE]\n"
     "                       [--routers N] [--latency-ms N] [--failure-rate R]\n"
-    "                       [--reboot-downtime-ms N] [--reboot-slow]\n"
+    "                       [--reboot-downtime-ms N] [--reboot-slow] [--state FILE]...\n"
+    "                       [--fault PATH=KIND[:ARG]]... [--log-requests]\n"
+    "       wr745n-emulator --list-pages\n"
+    "       wr745n-emulator [--routers N] [--state FILE]... --dump-state\n"
     "\n"
     "Serves emulated TL-WR745N routers over HTTP until SIGINT or SIGTERM.\n"
     "  --listen ADDRESS        IPv4 address of the (first) router, default 127.0.0.1,\n"
@@ -30,6 +34,18 @@ const char* const kUsage =
     "  --failure-rate R        answer this share (0..1) of requests with status 500\n"
     "  --reboot-downtime-ms N  refuse connections for N ms after a reboot\n"
     "  --reboot-slow           during that time answer slowly instead of refusing\n"
+    "  --state FILE            starting state from a JSON file as --dump-state prints\n"
+    "                          it; keys left out keep their defaults, a later file\n"
+    "                          changes what an earlier one set; with --routers every\n"
+    "                          router starts with this one state\n"
+    "  --fault PATH=KIND[:ARG] misbehave on PATH (* for every path) of every router;\n"
+    "                          KIND is status[:CODE] (default 500), close, reset,\n"
+    "                          stall[:MS] (default 35000), no-final-newline, chunked,\n"
+    "                          empty, non-http or huge[:BYTES] (default 64 MiB)\n"
+    "  --log-requests          print every request line received, one a line\n"
+    "  --list-pages            print the pages and forms served, then exit\n"
+    "  --dump-state            print the (first) router's starting state as JSON,\n"
+    "                          then exit\n"
     "Prints \"wr745n-emulator: listening on ...\" once ready.\n";
 
 std::string NextRouterAddress(const std::string& address) {
@@ -63,6 +79,11 @@ enum OptionCode : int {
     kFailureRate,
     kRebootDowntimeMs,
     kRebootSlow,
+    kState,
+    kFault,
+    kLogRequests,
+    kListPages,
+    kDumpState,
 };
 
 constexpr option kOptions[] = {
@@ -76,6 +97,11 @@ constexpr option kOptions[] = {
     {"failure-rate", required_argument, nullptr, kFailureRate},
     {"reboot-downtime-ms", required_argument, nullptr, kRebootDowntimeMs},
     {"reboot-slow", no_argument, nullptr, kRebootSlow},
+    {"state", required_argument, nullptr, kState},
+    {"fault", required_argument, nullptr, kFault},
+    {"log-requests", no_argument, nullptr, kLogRequests},
+    {"list-pages", no_argument, nullptr, kListPages},
+    {"dump-state", no_argument, nullptr, kDumpState},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -95,11 +121,30 @@ std::string RefusedOption(const std::vector<char*>& argv) {
     return word.substr(0, word.find('='));
 }
 
+// A small household, so that a demo's host list and log have something to
+// show: a wireless laptop and phone, a wired desktop.
+std::vector<AttachedClient> DemoClients() {
+    return {
+        {"laptop", "00-1A-2B-3C-4D-01", "192.168.1.100", "01:58:12", true},
+        {"desktop", "00-1A-2B-3C-4D-02", "192.168.1.101", "01:12:40", false},
+        {"phone", "00-1A-2B-3C-4D-03", "192.168.1.102", "00:45:03", true},
+    };
+}
+
+// What a router starts with when no --state says otherwise.
+RouterState DemoState() {
+    RouterState state;
+    state.clients = DemoClients();
+    state.log = {"SYSTEM NOTICE System started", "DHCP INFO DHCPS: 3 leases"};
+    return state;
+}
+
 // What the options chose, before the routers are placed.
 struct Choices {
     ProgramOptions program;
     std::string listen;
-    size_t routers = 0;  // 0: one router, --routers not given
+    size_t routers = 0;                // 0: one router, --routers not given
+    std::optional<RouterState> state;  // from --state, for every router
 };
 
 // False with *error set when the value is refused.
@@ -140,6 +185,23 @@ bool ApplyOption(int code, const std::string& value, Choices& choices, std::stri
         }
         case kRebootSlow:
             options.reboot_slow = true;
+            break;
+        case kState:
+            if (!choices.state) choices.state = DemoState();
+            return ReadStateFile(value, &*choices.state, error);
+        case kFault: {
+            auto fault = ParseFaultOption(value, error);
+            if (fault) choices.program.faults.push_back(std::move(*fault));
+            return fault.has_value();
+        }
+        case kLogRequests:
+            choices.program.log_requests = true;
+            break;
+        case kListPages:
+            choices.program.list_pages = true;
+            break;
+        case kDumpState:
+            choices.program.dump_state = true;
             break;
         default:
             break;
@@ -198,16 +260,6 @@ std::string FirmwareOf(size_t index) {
     return "3.13.2 Build 130415 Rel." + std::to_string(51342 + index) + "n";
 }
 
-// A small household, so that a demo's host list and log have something to
-// show: a wireless laptop and phone, a wired desktop.
-std::vector<AttachedClient> DemoClients() {
-    return {
-        {"laptop", "00-1A-2B-3C-4D-01", "192.168.1.100", "01:58:12", true},
-        {"desktop", "00-1A-2B-3C-4D-02", "192.168.1.101", "01:12:40", false},
-        {"phone", "00-1A-2B-3C-4D-03", "192.168.1.102", "00:45:03", true},
-    };
-}
-
 // Gives each router its address, from --listen or the default onward, and
 // its state.
 bool PlaceRouters(const Choices& choices, EmulatorOptions& options, std::string* error) {
@@ -229,9 +281,12 @@ bool PlaceRouters(const Choices& choices, EmulatorOptions& options, std::string*
         }
         RouterOptions router;
         router.address = address;
-        if (routers > 0) router.state.firmware = FirmwareOf(index);
-        router.state.clients = DemoClients();
-        router.state.log = {"SYSTEM NOTICE System started", "DHCP INFO DHCPS: 3 leases"};
+        if (choices.state) {
+            router.state = *choices.state;
+        } else {
+            router.state = DemoState();
+            if (routers > 0) router.state.firmware = FirmwareOf(index);
+        }
         options.routers.push_back(std::move(router));
         address = NextRouterAddress(address);
     }
@@ -246,6 +301,10 @@ std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& a
     choices.program.emulator.max_recorded_requests = 10000;
     if (!ReadOptions(args, choices, error)) return std::nullopt;
     if (choices.program.show_help) return choices.program;
+    if (choices.program.list_pages && choices.program.dump_state) {
+        *error = "--list-pages and --dump-state print one thing each; give one of them";
+        return std::nullopt;
+    }
     if (!PlaceRouters(choices, choices.program.emulator, error)) return std::nullopt;
     return choices.program;
 }

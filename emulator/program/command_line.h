@@ -5,13 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "fault_option.h"
 #include "wr745n_emulator/emulator.h"
 
 namespace wr745n::emulator {
 
 struct ProgramOptions {
     EmulatorOptions emulator;
+    std::vector<PathFault> faults;  // for every router, in the order given
+    bool log_requests = false;
     bool show_help = false;
+    bool list_pages = false;  // print instead of serving
+    bool dump_state = false;  // print the first router's starting state instead of serving
 };
 
 // Parses the words after the program's name; nullopt with a reason in

@@ -1,10 +1,13 @@
 // wr745n-emulator: serves emulated routers until SIGINT or SIGTERM.
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "command_line.h"
+#include "page_list.h"
+#include "wr745n_emulator/state_json.h"
 
 int main(int argc, char** argv) {
     using namespace wr745n::emulator;
@@ -18,6 +21,26 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (program->list_pages) {
+        std::fputs(PageListText().c_str(), stdout);
+        return 0;
+    }
+    if (program->dump_state) {
+        std::fputs(StateToJson(program->emulator.routers.front().state).c_str(), stdout);
+        return 0;
+    }
+
+    // Standard output carries the ready line first, then whole request lines
+    // from however many threads serve requests.
+    std::mutex output;
+    if (program->log_requests) {
+        program->emulator.on_request_line = [&output](const std::string& line) {
+            std::lock_guard lock(output);
+            std::fwrite(line.data(), 1, line.size(), stdout);
+            std::fputc('\n', stdout);
+            std::fflush(stdout);
+        };
+    }
 
     // Block the stop signals in every thread; the main thread waits for them.
     sigset_t stop_signals;
@@ -27,20 +50,24 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
     Emulator emulator(program->emulator);
-    if (!emulator.Start(&error)) {
-        std::fprintf(stderr, "wr745n-emulator: %s\n", error.c_str());
-        return 1;
-    }
-    // The port bound, which with --port 0 only the system knew.
     const auto& routers = program->emulator.routers;
-    const std::string port = std::to_string(emulator.Port());
-    std::string where = routers.front().address + ":" + port;
-    if (routers.size() > 1) {
-        where += " .. " + routers.back().address + ":" + port + " (" +
-                 std::to_string(routers.size()) + " routers)";
+    for (const auto& [path, fault] : program->faults) emulator.SetFaultOnEveryRouter(path, fault);
+    {
+        std::lock_guard lock(output);
+        if (!emulator.Start(&error)) {
+            std::fprintf(stderr, "wr745n-emulator: %s\n", error.c_str());
+            return 1;
+        }
+        // The port bound, which with --port 0 only the system knew.
+        const std::string port = std::to_string(emulator.Port());
+        std::string where = routers.front().address + ":" + port;
+        if (routers.size() > 1) {
+            where += " .. " + routers.back().address + ":" + port + " (" +
+                     std::to_string(routers.size()) + " routers)";
+        }
+        std::printf("wr745n-emulator: listening on %s\n", where.c_str());
+        std::fflush(stdout);
     }
-    std::printf("wr745n-emulator: listening on %s\n", where.c_str());
-    std::fflush(stdout);
 
     int received = 0;
     sigwait(&stop_signals, &received);

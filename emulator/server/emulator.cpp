@@ -18,6 +18,9 @@ namespace {
 // pool only grows to what the load needs.
 constexpr size_t kMaxWorkers = 2048;
 
+// Faults for every path are kept under the empty path.
+std::string FaultKey(const std::string& path) { return path == "*" ? std::string{} : path; }
+
 }  // namespace
 
 struct Emulator::Impl {
@@ -31,7 +34,8 @@ struct Emulator::Impl {
                      httplib::Response& response) {
                   dispatcher.Handle(connection, request, response);
               },
-              [this](const std::string& address) { return FindRouter(address); }),
+              [this](const std::string& address) { return FindRouter(address); },
+              [this](Connection& connection) { dispatcher.Refused(connection); }),
           pool(kMaxWorkers) {
         for (const auto& router : options.routers)
             routers.push_back(std::make_unique<Router>(routers.size(), router));
@@ -124,7 +128,14 @@ void Emulator::OverridePage(const std::string& path, std::string body, const std
 void Emulator::SetFault(const std::string& path, Fault fault, const std::string& address) {
     Router& router = impl_->RouterAt(address);
     std::lock_guard lock(router.mutex);
-    router.faults[path == "*" ? std::string{} : path] = fault;
+    router.faults[FaultKey(path)] = fault;
+}
+
+void Emulator::SetFaultOnEveryRouter(const std::string& path, Fault fault) {
+    for (const auto& router : impl_->routers) {
+        std::lock_guard lock(router->mutex);
+        router->faults[FaultKey(path)] = fault;
+    }
 }
 
 void Emulator::ClearFaults() {

@@ -24,6 +24,7 @@ RawRequest ParseRawRequest(std::string_view head) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (first) {
             first = false;
+            request.request_line = std::string(line);
             auto method_end = line.find(' ');
             auto version_start = line.rfind(' ');
             request.method = std::string(line.substr(0, method_end));

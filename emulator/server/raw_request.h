@@ -8,6 +8,7 @@
 namespace wr745n::emulator {
 
 struct RawRequest {
+    std::string request_line;  // without its line end
     std::string method;
     std::string target;  // as received, percent escapes untouched
     std::vector<std::string> header_lines;

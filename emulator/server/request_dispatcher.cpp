@@ -51,12 +51,20 @@ std::optional<std::string> RequestDispatcher::PageFor(const Router& router, std:
 void RequestDispatcher::Handle(Connection& connection, const httplib::Request& request,
                                httplib::Response& response) {
     RawRequest raw = ParseRawRequest(connection.stream.Captured());
+    if (options_.on_request_line) options_.on_request_line(raw.request_line);
     auto ticket = log_.Add(
         RecordedRequest{connection.router.address, raw.method, raw.target, raw.header_lines, 0});
     traffic_.RequestArrived();
     int status = Answer(connection, raw, request, response);
     log_.SetStatus(ticket, status);
     traffic_.RequestAnswered();
+}
+
+void RequestDispatcher::Refused(Connection& connection) {
+    if (!options_.on_request_line) return;
+    // A blank line left over behind a refused request is no request.
+    const RawRequest raw = ParseRawRequest(connection.stream.Captured());
+    if (!raw.request_line.empty()) options_.on_request_line(raw.request_line);
 }
 
 bool RequestDispatcher::RandomFailure() {
@@ -95,8 +103,9 @@ int RequestDispatcher::Answer(Connection& connection, const RawRequest& raw,
     auto fault = FaultFor(router, path);
     if (fault && !AltersNormalAnswer(fault->kind)) {
         std::string page;
-        if (fault->kind == Fault::Kind::ResetMidBody)
+        if (fault->kind == Fault::Kind::ResetMidBody || fault->kind == Fault::Kind::StallMidBody) {
             page = PageFor(router, path).value_or(std::string{});
+        }
         return AnswerWithFault(*fault, connection, response, page, stop_);
     }
 

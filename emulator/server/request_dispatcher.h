@@ -24,6 +24,8 @@ public:
 
     void Handle(Connection& connection, const httplib::Request& request,
                 httplib::Response& response);
+    // A request that httplib answered itself (400): only its line is told.
+    void Refused(Connection& connection);
 
     // The page as the router would serve it for `path` now, override included.
     static std::optional<std::string> PageFor(const Router& router, std::string_view path);

@@ -45,10 +45,15 @@ private:
 
 }  // namespace
 
-RouterServer::RouterServer(const StopSignal& stop, RequestHandler handler, RouterLookup lookup)
-    : stop_(stop), handler_(std::move(handler)), lookup_(std::move(lookup)) {
+RouterServer::RouterServer(const StopSignal& stop, RequestHandler handler, RouterLookup lookup,
+                           RefusedHandler refused)
+    : stop_(stop),
+      handler_(std::move(handler)),
+      lookup_(std::move(lookup)),
+      refused_(std::move(refused)) {
     set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         if (!current_connection) return HandlerResponse::Unhandled;
+        current_connection->dispatched = true;
         handler_(*current_connection, request, response);
         return HandlerResponse::Handled;
     });
@@ -66,8 +71,10 @@ void RouterServer::ServeConnection(socket_t sock, Router& router) {
     for (size_t left = kKeepAliveMaxRequests; left > 0 && !stop_.Raised(); --left) {
         if (!stream.WaitForRequest(kKeepAliveIdle)) break;
         stream.StartCapture();
+        connection.dispatched = false;
         bool closed_by_peer = false;
         bool answered = process_request(stream, left == 1, closed_by_peer, nullptr);
+        if (!connection.dispatched && refused_ && !stream.Captured().empty()) refused_(connection);
         if (!answered || closed_by_peer || connection.close_after) break;
     }
     current_connection = nullptr;

@@ -20,6 +20,7 @@ struct Connection {
     Router& router;
     bool close_after = false;     // close once the current answer is out
     bool reset_on_close = false;  // close with a TCP reset
+    bool dispatched = false;      // the current request reached the handler
 };
 
 class RouterServer final : public httplib::Server {
@@ -27,8 +28,12 @@ public:
     using RequestHandler =
         std::function<void(Connection&, const httplib::Request&, httplib::Response&)>;
     using RouterLookup = std::function<Router*(const std::string& local_address)>;
+    // Told of a request that httplib refused before the handler saw it;
+    // the connection's stream holds what was read of it.
+    using RefusedHandler = std::function<void(Connection&)>;
 
-    RouterServer(const StopSignal& stop, RequestHandler handler, RouterLookup lookup);
+    RouterServer(const StopSignal& stop, RequestHandler handler, RouterLookup lookup,
+                 RefusedHandler refused = {});
 
     // Answers the requests of one connection to `router`, then closes it.
     void ServeConnection(socket_t sock, Router& router);
@@ -40,6 +45,7 @@ private:
     const StopSignal& stop_;
     RequestHandler handler_;
     RouterLookup lookup_;
+    RefusedHandler refused_;
 };
 
 }  // namespace wr745n::emulator

@@ -71,6 +71,8 @@ TEST(CommandLine, TellsEachMistakeForWhatItIs) {
          "--routers 3 from 127.255.255.253 would run past 127.255.255.254"},
         {{"--listen", "255.255.255.254", "--routers", "2"},
          "--routers 2 from 255.255.255.254 would run past 255.255.255.254"},
+        {{"--list-pages", "--dump-state"},
+         "--list-pages and --dump-state print one thing each; give one of them"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -95,6 +97,78 @@ TEST(CommandLine, ValuesInEitherFormAndTheLastRoutersAddress) {
     auto help = ParseCommandLine({"--help"}, &error);
     ASSERT_TRUE(help) << error;
     EXPECT_TRUE(help->show_help);
+}
+
+TEST(CommandLine, FaultKindsByEitherNameWithTheirArguments) {
+    using Kind = Fault::Kind;
+    const Fault defaults;
+    const struct {
+        const char* option;
+        const char* path;
+        Kind kind;
+        int status;
+        long long duration_ms;
+        size_t size;
+    } cases[] = {
+        {"*=status", "*", Kind::Status, 500, defaults.duration.count(), defaults.size},
+        {"/userRpm/StatusRpm.htm=status:302", "/userRpm/StatusRpm.htm", Kind::Status, 302,
+         defaults.duration.count(), defaults.size},
+        {"/=close", "/", Kind::CloseBeforeAnswer, 500, 35000, defaults.size},
+        {"/=close-before-answer", "/", Kind::CloseBeforeAnswer, 500, 35000, defaults.size},
+        {"/=reset", "/", Kind::ResetMidBody, 500, 35000, defaults.size},
+        {"/=reset-mid-body", "/", Kind::ResetMidBody, 500, 35000, defaults.size},
+        {"/=stall", "/", Kind::Stall, 500, 35000, defaults.size},
+        {"/=stall:250", "/", Kind::Stall, 500, 250, defaults.size},
+        {"/=no-final-newline", "/", Kind::NoFinalLineFeed, 500, 35000, defaults.size},
+        {"/=no-final-line-feed", "/", Kind::NoFinalLineFeed, 500, 35000, defaults.size},
+        {"/=chunked", "/", Kind::Chunked, 500, 35000, defaults.size},
+        {"/=empty", "/", Kind::EmptyBody, 500, 35000, defaults.size},
+        {"/=empty-body", "/", Kind::EmptyBody, 500, 35000, defaults.size},
+        {"/=non-http", "/", Kind::NonHttp, 500, 35000, defaults.size},
+        {"/=huge", "/", Kind::HugeBody, 500, 35000, size_t{64} << 20},
+        {"/=huge-body:4096", "/", Kind::HugeBody, 500, 35000, 4096},
+    };
+    std::vector<std::string> args;
+    for (const auto& c : cases) args.insert(args.end(), {"--fault", c.option});
+    std::string error;
+    auto program = ParseCommandLine(args, &error);
+    ASSERT_TRUE(program) << error;
+    ASSERT_EQ(program->faults.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const auto& [path, fault] = program->faults[i];
+        SCOPED_TRACE(c.option);
+        EXPECT_EQ(path, c.path);
+        EXPECT_EQ(fault.kind, c.kind);
+        EXPECT_EQ(fault.status, c.status);
+        EXPECT_EQ(fault.duration.count(), c.duration_ms);
+        EXPECT_EQ(fault.size, c.size);
+    }
+}
+
+TEST(CommandLine, RefusesFaultsThatCannotBeServed) {
+    const struct {
+        const char* option;
+        const char* error;
+    } cases[] = {
+        {"close", "--fault takes PATH=KIND[:ARG], not close"},
+        {"StatusRpm.htm=close", "--fault path must start with / or be *: StatusRpm.htm"},
+        {"=close", "--fault path must start with / or be *: "},
+        {"/a.htm?x=close", "--fault path without query string: /a.htm?x"},
+        {"/=slow",
+         "unknown fault kind slow (known: status, close, reset, stall, stall-mid-body, "
+         "no-final-newline, "
+         "chunked, empty, non-http, huge)"},
+        {"/=close:1", "fault close takes no argument"},
+        {"/=status:199", "fault status takes a status from 200 to 599 after its colon, not 199"},
+        {"/=stall:-1", "fault stall takes milliseconds up to a day after its colon, not -1"},
+        {"/=huge:", "fault huge takes a size in bytes up to 1 TiB after its colon, not "},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine({"--fault", c.option}, &error)) << c.option;
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 TEST(CommandLine, PasswordIsTheFirstLineOfAtMost4096Bytes) {

@@ -138,7 +138,7 @@ ServingProgram::~ServingProgram() {
     if (out_ >= 0) ::close(out_);
 }
 
-std::string ServingProgram::FirstLine(std::chrono::seconds limit) {
+std::string ServingProgram::NextLine(std::chrono::seconds limit) {
     std::string line;
     const auto deadline = Clock::now() + limit;
     char byte = 0;

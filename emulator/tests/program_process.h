@@ -29,9 +29,12 @@ public:
     ServingProgram(const ServingProgram&) = delete;
     ServingProgram& operator=(const ServingProgram&) = delete;
 
-    // Its first line of standard output, without the line feed; whatever
-    // came when it ends its output or `limit` passes first.
-    std::string FirstLine(std::chrono::seconds limit = std::chrono::seconds(10));
+    // Its next line of standard output (at first the first), without the
+    // line feed; whatever came when it ends its output or `limit` passes first.
+    std::string NextLine(std::chrono::seconds limit = std::chrono::seconds(10));
+    std::string FirstLine(std::chrono::seconds limit = std::chrono::seconds(10)) {
+        return NextLine(limit);
+    }
     // Sends SIGTERM and returns the exit status.
     int Stop();
 

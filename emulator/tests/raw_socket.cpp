@@ -11,12 +11,13 @@
 
 namespace wr745n::emulator::testing {
 
-RawExchange SendRaw(const std::string& address, const std::string& bytes, int timeout_ms) {
+RawExchange SendRaw(const std::string& address, const std::string& bytes, int timeout_ms,
+                    int port) {
     RawExchange exchange;
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in where{};
     where.sin_family = AF_INET;
-    where.sin_port = htons(80);
+    where.sin_port = htons(static_cast<uint16_t>(port));
     inet_pton(AF_INET, address.c_str(), &where.sin_addr);
     if (::connect(fd, reinterpret_cast<sockaddr*>(&where), sizeof where) != 0) {
         ::close(fd);

@@ -12,6 +12,7 @@ struct RawExchange {
     bool reset = false;    // the peer closed with a TCP reset
 };
 
-RawExchange SendRaw(const std::string& address, const std::string& bytes, int timeout_ms = 3000);
+RawExchange SendRaw(const std::string& address, const std::string& bytes, int timeout_ms = 3000,
+                    int port = 80);
 
 }  // namespace wr745n::emulator::testing

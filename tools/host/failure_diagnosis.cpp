@@ -43,7 +43,7 @@ StartPage FetchStartPage(const RouterLogin& login) {
         page.transfer = CURLE_FAILED_INIT;
         return page;
     }
-    const std::string url = "http://" + login.address + ":80/";
+    const std::string url = "http://" + std::string(wr745n::RouterHost(login.address)) + ":80/";
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(curl, CURLOPT_PROXY, "");  // never through a proxy from the environment

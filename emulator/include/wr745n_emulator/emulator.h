@@ -70,6 +70,7 @@ struct Fault {
         CloseBeforeAnswer,  // read the request, close without sending a byte
         ResetMidBody,       // status 200, part of the body, then a TCP reset
         Stall,              // send nothing for `duration`, then close
+        StallMidBody,       // status 200, half the body, nothing for `duration`, then close
         NoFinalLineFeed,    // the normal page with its last line feed removed
         Chunked,            // the normal page in chunked transfer encoding
         EmptyBody,          // status 200, Content-Length 0
@@ -101,6 +102,9 @@ struct EmulatorOptions {
     std::chrono::milliseconds reboot_slow_latency{2000};
     // Requests() keeps the latest this many requests (0: all of them).
     size_t max_recorded_requests = 0;
+    // Called with each request line as received, without its line end, when
+    // the request arrives; from the thread serving it, so from many at once.
+    std::function<void(const std::string& request_line)> on_request_line;
 };
 
 class Emulator {
@@ -126,6 +130,7 @@ public:
     void OverridePage(const std::string& path, std::string body, const std::string& address = {});
     // Switch a fault on for `path` ("" or "*" for every path).
     void SetFault(const std::string& path, Fault fault, const std::string& address = {});
+    void SetFaultOnEveryRouter(const std::string& path, Fault fault);  // one call for them all
     void ClearFaults();  // faults and page overrides, all routers
     // Serve `path` converted to UTF-8, its charset declared as "utf-8"
     // (false: back to GBK). Not undone by ClearFaults.
