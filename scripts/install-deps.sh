@@ -10,6 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 cppcheck valgrind
   libc++-14-dev libc++abi-14-dev
   time dpkg-dev file
+  python3-jsonschema
   build-essential debhelper lintian man-db
 )
 if [ "${1:-}" = "--runtime-only" ]; then

@@ -31,14 +31,15 @@ help_texts() {
     "$program" "$command" --help 2>&1
   done
 }
-# wr745nctl's command words from its help's list, e.g. "wifi name" from
-# "  wifi name NAME   set the network name" and "wan type" from
-# "  wan type static|dynamic|pppoe   set ...".
+# wr745nctl's command words from its help's list, up to the first argument
+# or option: "wifi name" from "  wifi name NAME   set the network name",
+# "wan type" from "  wan type static|dynamic|pppoe   set ...", "reboot" from
+# "  reboot [--wait [SECONDS]]   reboot ...".
 commands_of() {
   "$1" --help | sed -n '/^Commands:/,/^$/p' | awk -F '  +' '/^  [a-z]/ {
     words = ""
     n = split($2, token, " ")
-    for (i = 1; i <= n && token[i] !~ /[A-Z|]/; i++) words = words (i > 1 ? " " : "") token[i]
+    for (i = 1; i <= n && token[i] !~ /[A-Z|[]|^-/; i++) words = words (i > 1 ? " " : "") token[i]
     print words
   }'
 }
