@@ -23,7 +23,7 @@ endfunction()
 
 install(TARGETS Zolvex_WR745N LIBRARY DESTINATION ${WR745N_MODULE_INSTALL_DIR})
 install(TARGETS wr745n_headers wr745n_plugin_host EXPORT ZolvexWR745NTargets FILE_SET HEADERS)
-install(TARGETS wr745nctl wr745n-sandbox wr745n-emulator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS wr745nctl wr745n-sandbox wr745n-emulator wr745n-exporter RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The emulator as a static library with its header, for host developers who
 # script it from their own tests: pkg-config --cflags --libs wr745n-emulator.
@@ -31,6 +31,20 @@ install(TARGETS wr745n_emulator ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/emulator/include/wr745n_emulator
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
 wr745n_install_pkg_config(wr745n-emulator)
+
+# The exporter's service (written at install time, naming the program where
+# it is installed to), the system user it runs as and an example
+# configuration.
+install(CODE "
+  set(bindir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/tools/exporter/wr745n-exporter.service.in\"
+                 \"${PROJECT_BINARY_DIR}/wr745n-exporter.service\" @ONLY)
+")
+install(FILES ${PROJECT_BINARY_DIR}/wr745n-exporter.service DESTINATION lib/systemd/system)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/wr745n-exporter.sysusers
+        DESTINATION lib/sysusers.d RENAME wr745n-exporter.conf)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/config.example.yml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wr745n-exporter/examples RENAME config.yml)
 
 # Every page in doc/man/, into the section its name ends in (wr745nctl.1 into
 # man1, the interface's page for host developers zolvex-wr745n.3 into man3).
@@ -77,9 +91,9 @@ wr745n_install_pkg_config(zolvex-wr745n)
 set(CPACK_PACKAGE_NAME zolvex-wr745n)
 set(CPACK_PACKAGE_VENDOR "Zolvex")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "TL-WR745N management plug-in, host tool and router emulator")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "TL-WR745N management plug-in, host tools, exporter and router emulator")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Zolvex_WR745N.so is a loadable module that manages TL-WR745N routers over their web interface. The package also holds its public header, CMake and pkg-config files for host developers, the command-line host wr745nctl, wr745n-sandbox, the router emulator wr745n-emulator with its library, and their manual pages.")
+    "Zolvex_WR745N.so is a loadable module that manages TL-WR745N routers over their web interface. The package also holds its public header, CMake and pkg-config files for host developers, the command-line host wr745nctl, the Prometheus exporter wr745n-exporter with its service, wr745n-sandbox, the router emulator wr745n-emulator with its library, and their manual pages.")
 set(CPACK_PACKAGE_CONTACT "Zolvex <support@zolvex.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)

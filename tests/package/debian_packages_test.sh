@@ -30,19 +30,34 @@ use_installed() {
   printf '%s\n' "$password" > "$work/password"
   wr745n-emulator --password-file "$work/password" > "$work/emulator.out" 2>&1 &
   emulator_pid=$!
-  trap 'kill "$emulator_pid" 2> /dev/null || true' EXIT
+  trap 'kill "$emulator_pid" ${exporter_pid:-} 2> /dev/null || true' EXIT
   for _ in $(seq 100); do grep -q listening "$work/emulator.out" && break; sleep 0.1; done
   grep -q 'listening on 127.0.0.1:80' "$work/emulator.out" || fail "the installed emulator: $(cat "$work/emulator.out")"
   for example in "$work/example/wr745n-example-host" "$work/example-pkg-config"; do
     output=$(WR745N_PASSWORD=$password "$example" 127.0.0.1) || fail "$example exited $?"
     [ "$output" = "firmware: 3.13.2Build130415Rel.51342n" ] || fail "$example printed: $output"
   done
-  # No --module: the tool finds the module where the package put it.
+  # No --module: the tool and the exporter find the module where the package
+  # put it.
   output=$(WR745N_PASSWORD=$password wr745nctl --json 127.0.0.1 info firmware) || fail "wr745nctl exited $?"
   case "$output" in
     *'"firmware":"3.13.2Build130415Rel.51342n"'*) ;;
     *) fail "wr745nctl printed: $output" ;;
   esac
+  chmod 600 "$work/password"
+  printf 'credentials:\n  default:\n    user: admin\n    password_file: %s\n' "$work/password" > "$work/exporter.yml"
+  wr745n-exporter --config "$work/exporter.yml" --listen 127.0.0.1:0 2> "$work/exporter.err" &
+  exporter_pid=$!
+  for _ in $(seq 100); do grep -q listening "$work/exporter.err" && break; sleep 0.1; done
+  port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$work/exporter.err")
+  [ -n "$port" ] || fail "the installed exporter: $(cat "$work/exporter.err")"
+  exec 3<> "/dev/tcp/127.0.0.1/$port"
+  printf 'GET /probe?target=127.0.0.1 HTTP/1.0\r\n\r\n' >&3
+  output=$(cat <&3)
+  exec 3<&-
+  kill "$exporter_pid"
+  wait "$exporter_pid" || true
+  grep -qx 'wr745n_probe_success 1' <<< "${output//$'\r'/}" || fail "the exporter's probe answered: $output"
   kill "$emulator_pid"
   wait "$emulator_pid" || true
   trap - EXIT
@@ -75,11 +90,18 @@ for package in "${packages[@]}"; do
   fi
 done
 
+# The system user that installing makes stays after purging, as Debian's
+# packages leave theirs; the test removes it when it was not there before.
+user_before=$(getent passwd wr745n-exporter || true)
 work=$(mktemp -d /tmp/wr745n-debian-packages.XXXXXX)
 installed=false
 cleanup() {
   # A failed run purges what it installed, so that the machine is as before.
   if $installed; then dpkg --purge "${packages[@]}" > /dev/null 2>&1 || true; fi
+  if [ -z "$user_before" ] && getent passwd wr745n-exporter > /dev/null; then
+    userdel wr745n-exporter
+    if getent group wr745n-exporter > /dev/null; then groupdel wr745n-exporter; fi
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -148,11 +170,21 @@ wr745n-tools /usr/share/bash-completion/completions/wr745nctl
 wr745n-tools /usr/share/zsh/vendor-completions/_wr745nctl
 wr745n-emulator /usr/bin/wr745n-emulator
 wr745n-emulator /usr/share/man/man1/wr745n-emulator.1.gz
+wr745n-exporter /usr/bin/wr745n-exporter
+wr745n-exporter /usr/lib/systemd/system/wr745n-exporter.service
+wr745n-exporter /usr/lib/sysusers.d/wr745n-exporter.conf
+wr745n-exporter /usr/share/doc/wr745n-exporter/examples/config.yml
+wr745n-exporter /usr/share/man/man1/wr745n-exporter.1.gz
 libwr745n-emulator-dev /usr/include/wr745n_emulator/emulator.h
 libwr745n-emulator-dev /usr/lib/$multiarch/libwr745n_emulator.a
 libwr745n-emulator-dev /usr/lib/$multiarch/pkgconfig/wr745n-emulator.pc
 EOF
 for package in "${packages[@]}"; do dpkg -L "$package" > "$work/$package.list"; done
+# The exporter's service runs the installed program as the user that
+# installing made.
+getent passwd wr745n-exporter > /dev/null || fail "installing made no user wr745n-exporter"
+grep -q '^ExecStart=/usr/bin/wr745n-exporter ' /usr/lib/systemd/system/wr745n-exporter.service \
+  || fail "the service does not run /usr/bin/wr745n-exporter"
 
 while read -r section page; do
   [ "$(man -w "$section" "$page")" = "/usr/share/man/man$section/$page.$section.gz" ] \
@@ -162,6 +194,7 @@ done << EOF
 1 wr745nctl
 1 wr745n-emulator
 1 wr745n-sandbox
+1 wr745n-exporter
 3 zolvex-wr745n
 EOF
 
