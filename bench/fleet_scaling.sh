@@ -10,10 +10,10 @@
 #    from a separate process (bench/emulator_load: the same number of
 #    requests in flight, each on a connection of its own) and under half as
 #    much again, so that the figures show whether the emulator or the tool
-#    sets the pace; and the
-#    tool's memory per call in flight: the difference of its peak memory at
-#    1,024 and at 128 jobs over the difference of jobs. Each figure is the
-#    best of a few runs: other load on the machine only ever slows a run.
+#    sets the pace; and the tool's memory per call in flight: the
+#    difference of its peak memory at 1,024 and at 128 jobs over the
+#    difference of jobs. Each figure is the best of a few runs: other load
+#    on the machine only ever slows a run.
 #
 # Runs inside a private network namespace (wr745n-sandbox), so the routers
 # on 127.0.1.x and up are reachable by this script alone.
@@ -21,8 +21,8 @@
 # Usage: bench/fleet_scaling.sh BUILD_DIR
 # Environment: FLEET_ROUTERS (default 1000), FLEET_LATENCY_MS (default 20),
 # FLEET_JOBS (default "1 8 32 128"); FLEET_SCALE_ROUTERS (default 10000,
-# 0 leaves part 2 out), FLEET_SCALE_LATENCY_MS (default 50),
-# FLEET_SCALE_JOBS (default 1024), FLEET_RUNS (runs per figure of part 2,
+# 0 leaves the runs at scale out), FLEET_SCALE_LATENCY_MS (default 50),
+# FLEET_SCALE_JOBS (default 1024), FLEET_RUNS (runs per figure at scale,
 # default 3).
 set -euo pipefail
 

@@ -58,14 +58,14 @@ TEST(KubernetesJob, EveryIndexRunsItsOwnShardOfTheSameFleet) {
     ASSERT_NO_THROW(job = YAML::LoadFile(KUBERNETES_JOB));
     EXPECT_EQ(job["apiVersion"].as<std::string>(), "batch/v1");
     EXPECT_EQ(job["kind"].as<std::string>(), "Job");
-    const YAML::Node spec = job["spec"];
-    EXPECT_EQ(spec["completionMode"].as<std::string>(), "Indexed");
+    const YAML::Node settings = job["spec"];
+    EXPECT_EQ(settings["completionMode"].as<std::string>(), "Indexed");
     // A shard is never run twice: a changing command would reach its
     // routers twice.
-    EXPECT_EQ(spec["backoffLimitPerIndex"].as<int>(), 0);
-    EXPECT_EQ(spec["template"]["spec"]["restartPolicy"].as<std::string>(), "Never");
+    EXPECT_EQ(settings["backoffLimitPerIndex"].as<int>(), 0);
+    EXPECT_EQ(settings["template"]["spec"]["restartPolicy"].as<std::string>(), "Never");
 
-    const YAML::Node containers = spec["template"]["spec"]["containers"];
+    const YAML::Node containers = settings["template"]["spec"]["containers"];
     ASSERT_EQ(containers.size(), 1u);
     const YAML::Node container = containers[0];
     int shards = 0;
@@ -74,8 +74,8 @@ TEST(KubernetesJob, EveryIndexRunsItsOwnShardOfTheSameFleet) {
             shards = std::stoi(variable["value"].as<std::string>());
     }
     ASSERT_GT(shards, 1);
-    EXPECT_EQ(spec["completions"].as<int>(), shards);
-    EXPECT_EQ(spec["parallelism"].as<int>(), shards);
+    EXPECT_EQ(settings["completions"].as<int>(), shards);
+    EXPECT_EQ(settings["parallelism"].as<int>(), shards);
 
     ASSERT_EQ(container["args"].size(), 1u);
     const std::string script = container["args"][0].as<std::string>();
