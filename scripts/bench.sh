@@ -5,8 +5,10 @@
 # Usage: scripts/bench.sh [BUILD_DIR]   (default build/bench, configured as a
 # release build if it does not exist yet)
 # Environment: BENCH_RUNS, interleaved runs per export (default 201);
-# FLEET_ROUTERS, FLEET_LATENCY_MS, FLEET_JOBS as bench/fleet_scaling.sh reads them;
-# PROBE_* as bench/exporter_probes.sh reads them.
+# FLEET_ROUTERS, FLEET_LATENCY_MS, FLEET_JOBS, FLEET_SCALE_ROUTERS,
+# FLEET_SCALE_LATENCY_MS, FLEET_SCALE_JOBS and FLEET_RUNS as
+# bench/fleet_scaling.sh reads them; PROBE_* as bench/exporter_probes.sh reads
+# them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/bench}
@@ -18,7 +20,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" -j"$jobs" --target page_text_bench host_list_bench export_overhead Zolvex_WR745N \
-  wr745n-emulator wr745n-sandbox wr745nctl wr745n-exporter >/dev/null
+  wr745n-emulator wr745n-sandbox wr745nctl emulator_load wr745n-exporter >/dev/null
 build=$(cd "$build" && pwd)
 
 out=$(mktemp -d)
@@ -53,6 +55,11 @@ same=$(export_rows | awk '$10 == "yes" { n++ } END { print n + 0 }')
 count=$(export_rows | wc -l)
 fleet_share() { awk -v j="$1" '$1 == j && NF == 6 { print $6 }' "$out/fleet.txt"; }
 memory=$(sed -n 's/^memory: .*(x\([0-9.]*\))$/x\1/p' "$out/fleet.txt")
+scale_jobs=${FLEET_SCALE_JOBS:-1024}
+scale_share() { sed -n "s/^scale: wr745nctl, $1 jobs: .*, share \([0-9.]*\),.*/\1/p" "$out/fleet.txt"; }
+alone() { sed -n "s/^scale: emulator alone: .*, $1 in flight, .*, \([0-9.]*\) requests\/s, .*, share \([0-9.]*\)$/$2/p" "$out/fleet.txt"; }
+scale_rate() { sed -n "s/^scale: wr745nctl, $1 jobs: .*, \([0-9.]*\) routers\/s,.*/\1/p" "$out/fleet.txt"; }
+per_call=$(sed -n 's/^scale: memory per call in flight: \([0-9.]*\) KiB.*/\1 KiB/p' "$out/fleet.txt")
 
 row() { printf '%-48s %-14s %s\n' "$1" "$2" "$3"; }
 echo "== summary"
@@ -73,5 +80,14 @@ for j in ${FLEET_JOBS:-1 8 32 128}; do
   row "fleet, $j jobs: share of ideal routers/s" "$(fleet_share "$j")" "$target"
 done
 row "fleet peak memory, 1000 vs 100 routers" "$memory" "flat (x1.00)"
+if [ "${FLEET_SCALE_ROUTERS:-10000}" -gt 0 ]; then
+  scale="${FLEET_SCALE_ROUTERS:-10000} routers"
+  row "fleet, $scale, $scale_jobs jobs: share of ideal" "$(scale_share "$scale_jobs")" ">= 0.90"
+  row "  emulator alone, same load: share of ideal" "$(alone "$scale_jobs" '\2')" "-"
+  row "  emulator alone, 1.5 x in flight: requests/s" "$(alone $((scale_jobs * 3 / 2)) '\1')" \
+    "> $(scale_rate "$scale_jobs") (the fleet's routers/s)"
+  row "  fleet, $scale, 128 jobs: share of ideal" "$(scale_share 128)" "-"
+  row "fleet memory per call in flight" "$per_call" "-"
+fi
 probes=$(sed -n 's|^probes: .*, \([0-9.]*\) probes/s (ideal \([0-9.]*\),.*|\1 \2|p' "$out/exporter.txt")
 row "exporter probes/s, 1000 routers, 20 ms, full" "${probes%% *}" "- (ideal ${probes##* })"

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 cppcheck valgrind
   libc++-14-dev libc++abi-14-dev
-  time dpkg-dev file
+  time dpkg-dev file parallel
   python3-jsonschema
   prometheus
   build-essential debhelper lintian man-db

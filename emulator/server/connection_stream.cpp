@@ -12,6 +12,9 @@ namespace {
 
 // Waits are cut into slices so that a raised stop signal ends them quickly.
 constexpr std::chrono::milliseconds kSlice{50};
+// httplib's writes held back at most, so that a large page goes out as it
+// is written rather than copied whole.
+constexpr size_t kHoldBack = 64 * 1024;
 
 void AddressOf(const sockaddr_storage& address, std::string& ip, int& port) {
     char text[INET6_ADDRSTRLEN] = {};
@@ -49,11 +52,19 @@ bool ConnectionStream::WaitFor(short events, std::chrono::milliseconds timeout) 
 
 bool ConnectionStream::Fill(std::chrono::milliseconds timeout) {
     if (begin_ < end_) return true;
-    if (!WaitFor(POLLIN, timeout)) return false;
+    // Nothing written waits behind a read that may wait for its answer.
+    if (!Flush()) return false;
+    // What has arrived already is read without waiting for it first.
     ssize_t n;
     do {
-        n = ::recv(sock_, buffer_, sizeof buffer_, 0);
+        n = ::recv(sock_, buffer_, sizeof buffer_, MSG_DONTWAIT);
     } while (n < 0 && errno == EINTR);
+    if (n < 0 && errno == EAGAIN) {
+        if (!WaitFor(POLLIN, timeout)) return false;
+        do {
+            n = ::recv(sock_, buffer_, sizeof buffer_, 0);
+        } while (n < 0 && errno == EINTR);
+    }
     if (n <= 0) return false;
     begin_ = 0;
     end_ = static_cast<size_t>(n);
@@ -75,15 +86,29 @@ ssize_t ConnectionStream::read(char* ptr, size_t size) {
 
 ssize_t ConnectionStream::write(const char* ptr, size_t size) {
     if (swallow_) return static_cast<ssize_t>(size);
+    if (held_back_.size() + size <= kHoldBack) {
+        held_back_.append(ptr, size);
+        return static_cast<ssize_t>(size);
+    }
     return WriteRaw(std::string_view(ptr, size)) ? static_cast<ssize_t>(size) : -1;
 }
 
-bool ConnectionStream::WriteRaw(std::string_view bytes) {
+bool ConnectionStream::WriteRaw(std::string_view bytes) { return Flush() && Send(bytes); }
+
+bool ConnectionStream::Flush() {
+    if (held_back_.empty()) return true;
+    const bool sent = Send(held_back_);
+    held_back_.clear();
+    return sent;
+}
+
+bool ConnectionStream::Send(std::string_view bytes) {
+    // Sent at once while the socket takes it; waited for only when it is full.
     while (!bytes.empty()) {
-        if (!WaitFor(POLLOUT, io_timeout_)) return false;
         ssize_t n = ::send(sock_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN) continue;
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN && WaitFor(POLLOUT, io_timeout_)) continue;
             return false;
         }
         bytes.remove_prefix(static_cast<size_t>(n));

@@ -35,12 +35,17 @@ public:
 
     // From now on httplib's writes report success and send nothing.
     void SwallowWrites() { swallow_ = true; }
-    // Sends bytes whatever SwallowWrites said; false when the peer is gone.
+    // Sends bytes whatever SwallowWrites said, after what httplib wrote
+    // before; false when the peer is gone.
     bool WriteRaw(std::string_view bytes);
+    // Sends what httplib wrote and the stream held back: an answer's status
+    // line, header and body go out together, in one segment where they fit.
+    bool Flush();
 
 private:
     bool WaitFor(short events, std::chrono::milliseconds timeout) const;
     bool Fill(std::chrono::milliseconds timeout);
+    bool Send(std::string_view bytes);
 
     socket_t sock_;
     const StopSignal& stop_;
@@ -49,6 +54,7 @@ private:
     size_t begin_ = 0;
     size_t end_ = 0;
     std::string captured_;
+    std::string held_back_;  // httplib's writes not sent yet
     bool swallow_ = false;
 };
 

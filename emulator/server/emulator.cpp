@@ -14,8 +14,8 @@
 namespace wr745n::emulator {
 namespace {
 
-// Enough workers for well over a hundred answers held back at once; the
-// pool only grows to what the load needs.
+// Enough workers for a thousand answers held back at once, each holding
+// its connection; the pool only grows to what the load needs.
 constexpr size_t kMaxWorkers = 2048;
 
 // Faults for every path are kept under the empty path.
@@ -36,7 +36,7 @@ struct Emulator::Impl {
               },
               [this](const std::string& address) { return FindRouter(address); },
               [this](Connection& connection) { dispatcher.Refused(connection); }),
-          pool(kMaxWorkers) {
+          pool(listeners, kMaxWorkers) {
         for (const auto& router : options.routers)
             routers.push_back(std::make_unique<Router>(routers.size(), router));
     }
@@ -76,14 +76,12 @@ bool Emulator::Start(std::string* error) {
     std::vector<std::string> addresses;
     for (const auto& router : impl_->routers) addresses.push_back(router->address);
     impl_->stop.Reset();
-    if (!impl_->listeners.Open(addresses, impl_->options.port, error)) return false;
-    impl_->listeners.Run([impl = impl_.get()](size_t index, int fd) {
-        Router* router = impl->routers[index].get();
+    if (!impl_->listeners.Open(addresses, impl_->options.port, kMaxWorkers, error)) return false;
+    impl_->listeners.Run();
+    impl_->pool.Start([impl = impl_.get()](size_t index, int fd) {
         impl->traffic.ConnectionOpened();
-        impl->pool.Enqueue([impl, router, fd] {
-            impl->server.ServeConnection(fd, *router);
-            impl->traffic.ConnectionClosed();
-        });
+        impl->server.ServeConnection(fd, *impl->routers[index]);
+        impl->traffic.ConnectionClosed();
     });
     impl_->running = true;
     return true;
@@ -92,8 +90,9 @@ bool Emulator::Start(std::string* error) {
 void Emulator::Stop() {
     if (!impl_->running) return;
     impl_->stop.Raise();
+    impl_->listeners.StopAccepting();
+    impl_->pool.Join();
     impl_->listeners.Close();
-    impl_->pool.Shutdown();
     impl_->running = false;
 }
 

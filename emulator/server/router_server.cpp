@@ -75,7 +75,7 @@ void RouterServer::ServeConnection(socket_t sock, Router& router) {
         bool closed_by_peer = false;
         bool answered = process_request(stream, left == 1, closed_by_peer, nullptr);
         if (!connection.dispatched && refused_ && !stream.Captured().empty()) refused_(connection);
-        if (!answered || closed_by_peer || connection.close_after) break;
+        if (!stream.Flush() || !answered || closed_by_peer || connection.close_after) break;
     }
     current_connection = nullptr;
     if (connection.reset_on_close) {

@@ -1,49 +1,56 @@
 #include "worker_pool.h"
 
 namespace wr745n::emulator {
+namespace {
 
-WorkerPool::WorkerPool(size_t max_workers) : max_workers_(max_workers) {}
+// Workers started at once when none is left waiting: the pool doubles in
+// a few rounds under a burst, rather than one thread at a time.
+constexpr size_t kGrowth = 2;
 
-WorkerPool::~WorkerPool() { Shutdown(); }
+}  // namespace
 
-void WorkerPool::Enqueue(std::function<void()> job) {
+WorkerPool::WorkerPool(ListenerSet& listeners, size_t max_workers)
+    : listeners_(listeners), max_workers_(max_workers) {}
+
+WorkerPool::~WorkerPool() { Join(); }
+
+void WorkerPool::Start(Serve serve) {
     {
         std::lock_guard lock(mutex_);
-        if (shutting_down_) return;
-        jobs_.push_back(std::move(job));
-        if (idle_ < jobs_.size() && workers_.size() < max_workers_) {
-            workers_.emplace_back([this] { Work(); });
-        }
+        serve_ = std::move(serve);
+        joining_ = false;
     }
-    cv_.notify_one();
+    Grow();
 }
 
-void WorkerPool::Shutdown() {
+void WorkerPool::Grow() {
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < kGrowth && !joining_ && workers_.size() < max_workers_; ++i) {
+        ++idle_;
+        workers_.emplace_back([this] { Work(); });
+    }
+}
+
+void WorkerPool::Join() {
     std::vector<std::thread> workers;
     {
         std::lock_guard lock(mutex_);
-        shutting_down_ = true;
+        joining_ = true;
         workers.swap(workers_);
     }
-    cv_.notify_all();
     for (auto& worker : workers) worker.join();
-    std::lock_guard lock(mutex_);
-    shutting_down_ = false;
     idle_ = 0;
 }
 
 void WorkerPool::Work() {
-    std::unique_lock lock(mutex_);
     for (;;) {
+        size_t router = 0;
+        const int fd = listeners_.Accept(&router);
+        if (fd < 0) return;
+        // The last waiting worker took this one: more wait for the next.
+        if (idle_.fetch_sub(1) == 1) Grow();
+        serve_(router, fd);
         ++idle_;
-        cv_.wait(lock, [this] { return !jobs_.empty() || shutting_down_; });
-        --idle_;
-        if (jobs_.empty()) return;
-        auto job = std::move(jobs_.front());
-        jobs_.pop_front();
-        lock.unlock();
-        job();
-        lock.lock();
     }
 }
 

@@ -1,39 +1,48 @@
-// One pool of threads for the connections of every router. It grows while
-// all workers are busy (a delayed answer holds its worker), up to a ceiling,
-// so that many slow answers can be held at once without a thread per router.
+// The threads that serve connections. Each takes its next connection from
+// the listeners itself and serves it from accept to close, so that a burst
+// of clients is accepted by many threads at once and no connection is
+// handed from one thread to another. The pool grows while every worker is
+// busy (a delayed answer holds its worker), up to a ceiling, so that many
+// slow answers can be held at once without a thread per router.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "listener_set.h"
+
 namespace wr745n::emulator {
 
 class WorkerPool {
 public:
-    explicit WorkerPool(size_t max_workers);
+    using Serve = std::function<void(size_t router, int fd)>;
+
+    WorkerPool(ListenerSet& listeners, size_t max_workers);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
-    void Enqueue(std::function<void()> job);
-    // Runs what is queued, then joins every worker.
-    void Shutdown();
+    // Starts the first workers; `serve` answers one connection and closes it.
+    void Start(Serve serve);
+    // Joins every worker; the listeners must have stopped accepting, and
+    // whatever `serve` waits for must have been told to stop.
+    void Join();
 
 private:
     void Work();
+    void Grow();
 
+    ListenerSet& listeners_;
     const size_t max_workers_;
-    std::mutex mutex_;
-    std::condition_variable cv_;
-    std::deque<std::function<void()>> jobs_;
+    Serve serve_;
+    std::mutex mutex_;  // guards workers_ and joining_
     std::vector<std::thread> workers_;
-    size_t idle_ = 0;
-    bool shutting_down_ = false;
+    bool joining_ = false;
+    std::atomic<size_t> idle_{0};  // workers waiting for a connection, or about to
 };
 
 }  // namespace wr745n::emulator

@@ -1,9 +1,11 @@
 // Fleet mode across many emulated routers, some of which fail or hang.
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -169,6 +171,154 @@ TEST_F(FleetTest, EveryRouterGetsItsRowInOrderWhateverTheOthersDo) {
     EXPECT_EQ(summary["failed"].number, 5);
     for (const auto& [n, kind] : failures) EXPECT_EQ(summary["outcomes"][kind].number, 1) << kind;
     EXPECT_EQ(summary["outcomes"]["ok"].number, 36);
+}
+
+TEST_F(FleetTest, FourShardsFromGnuParallelReachEveryRouterOnce) {
+    ASSERT_EQ(access(GNU_PARALLEL_PATH, X_OK), 0)
+        << "GNU parallel is needed here (scripts/install-deps.sh installs it)";
+    const int count = 400;
+    StartFleet(count);
+    router->SetFault("/userRpm/StatusRpm.htm",
+                     {emulator::Fault::Kind::Stall, 0, std::chrono::seconds(60)}, FleetAddress(3));
+    router->SetFault("/userRpm/StatusRpm.htm", {emulator::Fault::Kind::Status, 500},
+                     FleetAddress(7));
+    router->Mutate([](auto& s) { s.model = "TL-WR841N"; }, FleetAddress(11));
+    WriteFile("wrong", "not-the-password\n");
+    const std::string unreachable = "127.0.3.2";  // nothing listens there
+    std::string text = "address,user,password_file\n";
+    for (int n = 1; n <= count; ++n) text += FleetAddress(n) + (n == 15 ? ",,wrong\n" : "\n");
+    text += unreachable + "\n";
+    const std::string inventory = WriteFile("inventory.csv", text);
+    std::map<std::string, std::string> expected = {{FleetAddress(3), "timed-out"},
+                                                   {FleetAddress(7), "failed"},
+                                                   {FleetAddress(11), "other-model"},
+                                                   {FleetAddress(15), "credentials-refused"},
+                                                   {unreachable, "unreachable"}};
+    for (int n = 1; n <= count; ++n) expected.emplace(FleetAddress(n), "ok");
+
+    // Each line of output comes tagged with the shard that printed it.
+    std::vector<std::string> args = {"--will-cite", "--quote",   "--tag", "--jobs",
+                                     "4",           "--timeout", "60"};
+    for (const char* word : {WR745NCTL_PATH, "--json", "fleet", "--inventory"})
+        args.push_back(word);
+    args.push_back(inventory);
+    for (const char* word : {"--jobs", "16", "--timeout", "3", "--shard", "{}/4", "info"})
+        args.push_back(word);
+    for (const char* word : {":::", "1", "2", "3", "4"}) args.push_back(word);
+    const ToolRun run =
+        RunProgram(GNU_PARALLEL_PATH,
+                   {args, {"WR745N_PASSWORD=" + kAdminPassword, "HOME=" + directory}, {}, {}});
+    EXPECT_LT(run.seconds, 30);
+
+    std::map<std::string, std::string> outcomes, shards;  // by address
+    std::map<std::string, Json> summaries;                // by shard
+    std::set<std::string> failing_shards;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const std::string shard = line.substr(0, tab);
+        Json row;
+        std::string error;
+        ASSERT_TRUE(ParseJson(line.substr(tab + 1), &row, &error)) << error << line;
+        if (row.Has("summary")) {
+            EXPECT_TRUE(summaries.emplace(shard, row["summary"]).second) << shard;
+            continue;
+        }
+        const std::string& address = row["address"].text;
+        EXPECT_TRUE(outcomes.emplace(address, row["outcome"].text).second)
+            << address << " reached twice";
+        shards[address] = shard;
+        if (row["outcome"].text == "ok") {
+            EXPECT_EQ(row["firmware"].text, NoSpaces(router->State(address).firmware));
+        } else {
+            failing_shards.insert(shard);
+        }
+    }
+    EXPECT_EQ(outcomes, expected);
+    // parallel's status counts the shards that ended in failure.
+    EXPECT_EQ(run.status, static_cast<int>(failing_shards.size())) << run.err;
+
+    ASSERT_EQ(summaries.size(), 4u) << run.out;
+    for (const auto& [shard, summary] : summaries) {
+        SCOPED_TRACE(shard);
+        EXPECT_EQ(summary["shard"].text, shard + "/4");
+        const auto routers = std::count_if(
+            shards.begin(), shards.end(), [&](const auto& entry) { return entry.second == shard; });
+        EXPECT_EQ(summary["routers"].number, static_cast<double>(routers));
+        // Shards of 400 routers are even, give or take a few dozen.
+        EXPECT_GT(routers, 60);
+        EXPECT_LT(routers, 140);
+    }
+
+    // A shard run again on its own takes the same routers.
+    const ToolRun again =
+        Fleet(inventory, {"--json", "--jobs", "16", "--timeout", "3", "--shard", "4/4", "info"});
+    std::vector<Json> rows;
+    std::string error;
+    ASSERT_TRUE(ParseJsonLines(again.out, &rows, &error)) << error;
+    std::set<std::string> taken, expected_taken;
+    for (const auto& row : rows) {
+        if (!row.Has("summary")) taken.insert(row["address"].text);
+    }
+    for (const auto& [address, shard] : shards) {
+        if (shard == "4") expected_taken.insert(address);
+    }
+    EXPECT_EQ(taken, expected_taken);
+}
+
+// The size of the process's table of open files, from /proc.
+int OpenFileTableSize(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("FDSize:")) return std::stoi(line.substr(7));
+    }
+    return -1;
+}
+
+TEST_F(FleetTest, ManyJobsGetTheOpenFilesTheyNeed) {
+    // 300 calls in flight at once, each answered after 300 ms, under a soft
+    // limit of 128 open files: without more, most of them would fail as
+    // unreachable.
+    const int count = 300;
+    StartFleet(count, std::chrono::milliseconds(300));
+    const std::string inventory = Inventory(count);
+    const auto fleet_under = [&](const std::string& limit, std::function<void(pid_t)> watch) {
+        std::vector<std::string> args = {
+            "--nofile=" + limit, WR745NCTL_PATH, "--json", "fleet", "--inventory",
+            inventory,           "--jobs",       "300",    "info",  "firmware"};
+        return RunProgram(PRLIMIT_PATH,
+                          {args, {"WR745N_PASSWORD=" + kAdminPassword}, {}, std::move(watch)});
+    };
+    // The table of open files has room for six per call before the calls
+    // start, rather than growing under them (each growth stalls every
+    // thread that opens a file).
+    int table_size = 0;
+    const ToolRun raised = fleet_under("128:4096", [&](pid_t pid) {
+        EXPECT_TRUE(router->WaitForRequests(1, std::chrono::seconds(20)));
+        table_size = OpenFileTableSize(pid);
+    });
+    EXPECT_GE(table_size, 64 + 6 * count);
+    EXPECT_EQ(raised.status, 0) << raised.err;
+    EXPECT_EQ(raised.err, "");
+    EXPECT_THAT(raised.out, HasSubstr("\"ok\":300,"));
+
+    // Where the hard limit is as low, the run says so before it starts.
+    const ToolRun capped = fleet_under("128:128", {});
+    EXPECT_THAT(capped.err, ::testing::StartsWith("wr745nctl: warning: 300 jobs need up to "));
+    EXPECT_THAT(capped.err, HasSubstr("this system allows 128 (ulimit -n)"));
+}
+
+TEST_F(FleetTest, AShardOutsideItsRangeIsAUsageError) {
+    StartFleet(2);
+    const std::string inventory = Inventory(2);
+    for (const char* shard : {"0/4", "5/4", "2", "1/4097"}) {
+        SCOPED_TRACE(shard);
+        const ToolRun run = Fleet(inventory, {"--shard", shard, "info"});
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err, HasSubstr("--shard needs K/N"));
+    }
+    EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
 }
 
 TEST_F(FleetTest, TableAndCsvListRoutersInOrderWithASummary) {

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "fleet_shard.h"
+
 namespace wr745nctl {
 
 enum class OutputFormat { Text, Json, Csv };
@@ -35,7 +37,8 @@ struct CliOptions {
     std::string inventory;
     int jobs = 8;
     ProgressMode progress = ProgressMode::Auto;
-    bool fleet_option_given = false;  // any of the three above
+    FleetShard shard;                 // --shard K/N; 1/1 is the whole inventory
+    bool fleet_option_given = false;  // any of the four above
 
     // ADDRESS COMMAND [ARGS], or fleet COMMAND [ARGS].
     std::vector<std::string> words;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -11,8 +12,10 @@
 #include "fleet_output.h"
 #include "fleet_row_writer.h"
 #include "fleet_runner.h"
+#include "fleet_shard.h"
 #include "inventory.h"
 #include "login_input.h"
+#include "open_file_room.h"
 #include "progress_bar.h"
 #include "read_back_note.h"
 #include "router_call.h"
@@ -110,10 +113,16 @@ int RunFleet(const CliOptions& options) {
         throw UsageError(command + " changes every router of the inventory: add --yes to go on",
                          "fleet");
     }
-    const std::vector<InventoryEntry> entries = ReadInventory(options.inventory);
+    std::vector<InventoryEntry> entries = ReadInventory(options.inventory);
     // A router named twice would be read twice or, worse, changed or rebooted
-    // twice: every command refuses such an inventory.
+    // twice: every command refuses such an inventory. The whole inventory is
+    // checked, so that every shard of it refuses it alike.
     RefuseRepeatedAddresses(options.inventory, entries);
+    if (options.shard.count > 1) {
+        std::erase_if(entries, [&](const InventoryEntry& entry) {
+            return ShardOf(entry.address, options.shard.count) != options.shard.index;
+        });
+    }
 
     Module module;
     std::string load_error;
@@ -128,6 +137,9 @@ int RunFleet(const CliOptions& options) {
     const bool progress_shown =
         !options.quiet && (options.progress == ProgressMode::Always ||
                            (options.progress == ProgressMode::Auto && isatty(STDERR_FILENO)));
+    // Before the first call: each needs open files of its own.
+    const size_t in_flight = std::min(entries.size(), static_cast<size_t>(options.jobs));
+    Print(stderr, MakeRoomForOpenFiles(static_cast<int>(in_flight)));
     ProgressBar progress(entries.size(), progress_shown);
     const double timeout_seconds = options.timeout_seconds.value_or(kFleetTimeoutSeconds);
     const auto timeout = std::chrono::milliseconds(static_cast<long long>(timeout_seconds * 1000));
@@ -142,9 +154,10 @@ int RunFleet(const CliOptions& options) {
     // Each row goes out as soon as every earlier router is done, and only
     // the tally of the summary stays behind.
     FleetTally tally;
+    // Rows go out a batch at a time, flushed by the tick that follows it.
     const auto to_stdout = [&](const std::string& text) {
         if (progress_shown) std::fputs("\r\x1b[K", stderr);
-        Print(stdout, text);
+        std::fwrite(text.data(), 1, text.size(), stdout);
     };
     FleetRowWriter rows(options.format == OutputFormat::Csv ? FleetRowWriter::Style::Csv
                                                             : FleetRowWriter::Style::Table,
@@ -162,24 +175,30 @@ int RunFleet(const CliOptions& options) {
                 rows.Add(std::move(row));
             }
         },
-        [&] { progress.Draw(); });
+        [&] {
+            std::fflush(stdout);
+            progress.Draw();
+        });
     progress.Finish();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const int stop_signal = signals.first();
     const std::string stopped_by = stop_signal != 0 ? StopSignalName(stop_signal) : "";
+    const std::string shard = options.shard.count > 1 ? std::to_string(options.shard.index) + "/" +
+                                                            std::to_string(options.shard.count)
+                                                      : "";
 
     switch (options.format) {
         case OutputFormat::Json:
-            Print(stdout, FleetJsonSummary(command, tally, seconds, stopped_by));
+            Print(stdout, FleetJsonSummary(command, tally, seconds, stopped_by, shard));
             break;
         case OutputFormat::Csv:
             rows.Finish();
-            if (!options.quiet) Print(stderr, FleetSummaryText(tally, seconds, stopped_by));
+            if (!options.quiet) Print(stderr, FleetSummaryText(tally, seconds, stopped_by, shard));
             break;
         case OutputFormat::Text:
             rows.Finish();
             std::fputc('\n', stdout);
-            Print(stdout, FleetSummaryText(tally, seconds, stopped_by));
+            Print(stdout, FleetSummaryText(tally, seconds, stopped_by, shard));
             break;
     }
     const bool all_ok = tally.ok == tally.routers;

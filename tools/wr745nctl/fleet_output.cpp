@@ -70,7 +70,7 @@ void FleetTally::Add(const FleetRow& row) {
 }
 
 std::string FleetJsonSummary(const std::string& command, const FleetTally& tally, double seconds,
-                             const std::string& stopped_by) {
+                             const std::string& stopped_by, const std::string& shard) {
     JsonWriter json;
     json.BeginObject();
     AddJsonVersion(json);
@@ -78,6 +78,10 @@ std::string FleetJsonSummary(const std::string& command, const FleetTally& tally
     json.BeginObject();
     json.Key("command");
     json.String(command);
+    if (!shard.empty()) {
+        json.Key("shard");
+        json.String(shard);
+    }
     json.Key("routers");
     json.Number(static_cast<long long>(tally.routers));
     json.Key("ok");
@@ -102,16 +106,16 @@ std::string FleetJsonSummary(const std::string& command, const FleetTally& tally
     return json.text() + '\n';
 }
 
-std::string FleetSummaryText(const FleetTally& tally, double seconds,
-                             const std::string& stopped_by) {
+std::string FleetSummaryText(const FleetTally& tally, double seconds, const std::string& stopped_by,
+                             const std::string& shard) {
     char time[32];
     std::snprintf(time, sizeof time, "%.1f s", seconds);
     const std::string interrupted(FailureKindName(FailureKind::Interrupted));
     const std::string not_started(FailureKindName(FailureKind::NotStarted));
     const size_t routers = tally.routers;
-    std::string out = std::to_string(routers) + (routers == 1 ? " router: " : " routers: ") +
-                      std::to_string(tally.ok) + " ok, " + std::to_string(tally.failed()) +
-                      " failed";
+    std::string out = shard.empty() ? std::string() : "Shard " + shard + ": ";
+    out += std::to_string(routers) + (routers == 1 ? " router: " : " routers: ") +
+           std::to_string(tally.ok) + " ok, " + std::to_string(tally.failed()) + " failed";
     if (tally.failed() > 0) {
         out += " (";
         bool first = true;

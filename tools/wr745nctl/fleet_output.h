@@ -41,15 +41,16 @@ struct FleetTally {
 
 // One JSON line for one router, with its line end.
 std::string FleetJsonLine(const std::string& command, const FleetRow& row);
-// The closing JSON line: counts per outcome and the time taken, and the
-// signal that stopped the run (`stopped_by`, empty when none did).
+// The closing JSON line: counts per outcome and the time taken, the signal
+// that stopped the run (`stopped_by`, empty when none did) and the shard run
+// (`shard`, "K/N", empty for the whole inventory).
 std::string FleetJsonSummary(const std::string& command, const FleetTally& tally, double seconds,
-                             const std::string& stopped_by = {});
+                             const std::string& stopped_by = {}, const std::string& shard = {});
 // E.g. "50 routers: 48 ok, 2 failed (1 unreachable, 1 timed-out) in 1.4 s",
 // then a tally of the firmware and hardware versions found. A stopped run
 // counts its interrupted and not-started routers apart and says what
-// stopped it.
+// stopped it. A shard run starts with "Shard K/N: ".
 std::string FleetSummaryText(const FleetTally& tally, double seconds,
-                             const std::string& stopped_by = {});
+                             const std::string& stopped_by = {}, const std::string& shard = {});
 
 }  // namespace wr745nctl

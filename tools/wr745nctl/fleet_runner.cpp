@@ -35,6 +35,9 @@ struct FleetRunState {
 
 namespace {
 
+// How often Run() hands on what finished and gives up calls over time.
+constexpr std::chrono::milliseconds kLookInterval{5};
+
 RouterOutcome RunGuarded(const FleetRunner::Task& task, size_t index) {
     try {
         return task(index);
@@ -66,8 +69,9 @@ void Work(std::shared_ptr<FleetRunState> shared) {  // NOLINT(performance-unnece
         shared->Slot(index).outcome = std::move(outcome);
         shared->Slot(index).ending = Ending::Finished;
         shared->newly_finished.emplace_back(index, failed);
-        ++shared->finished;
-        shared->changed.notify_one();
+        // Run() looks in on its own every few milliseconds; waking it for
+        // every router would cost a switch of threads per call.
+        if (++shared->finished == shared->count) shared->changed.notify_one();
     }
     --shared->live_workers;
     shared->changed.notify_one();
@@ -77,14 +81,13 @@ void StartWorker(const std::shared_ptr<FleetRunState>& shared) {
     std::thread(Work, shared).detach();
 }
 
+// Calls start in router order, so the calls in flight are also in order of
+// their start: the look ends at the first one still within its time.
 void GiveUpCallsOverTime(const std::shared_ptr<FleetRunState>& shared,
                          std::chrono::milliseconds timeout) {
     const auto now = Clock::now();
     for (auto call = shared->running.begin(); call != shared->running.end();) {
-        if (now - call->second < timeout) {
-            ++call;
-            continue;
-        }
+        if (now - call->second < timeout) break;
         const size_t index = call->first;
         shared->Slot(index).ending = Ending::TimedOut;
         shared->newly_finished.emplace_back(index, true);
@@ -142,9 +145,8 @@ void FleetRunner::Run(Task task, const FinishListener& finished, const InOrderSi
     std::vector<std::pair<size_t, bool>> finished_now;
     std::vector<std::pair<size_t, FleetSlot>> ready_now;
     while (true) {
-        shared->changed.wait_for(lock, std::chrono::milliseconds(100), [&] {
-            return !shared->newly_finished.empty() || shared->finished == count_ ||
-                   shared->stop_requested;
+        shared->changed.wait_for(lock, kLookInterval, [&] {
+            return shared->finished == count_ || shared->stop_requested;
         });
         if (timeout_.count() > 0) GiveUpCallsOverTime(shared, timeout_);
         if (shared->stop_requested) EndTheRest(*shared);

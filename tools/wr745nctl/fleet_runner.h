@@ -50,8 +50,9 @@ public:
     FleetRunner(size_t count, int jobs, std::chrono::milliseconds timeout);
 
     // Calls `finished` in the order routers finish and `in_order` in index
-    // order as soon as every earlier router is done, both on the calling
-    // thread; `tick` about ten times a second. Runs once.
+    // order within a few milliseconds of every earlier router being done,
+    // both on the calling thread and in batches; `tick` after each batch
+    // (up to a few hundred times a second). Runs once.
     void Run(Task task, const FinishListener& finished, const InOrderSink& in_order,
              const std::function<void()>& tick);
 

@@ -73,6 +73,10 @@ std::string FleetHelp() {
                "each router would be sent. --timeout SECONDS gives a router up after that\n"
                "long (default 120 in fleet mode); -q leaves the progress bar and the CSV\n"
                "summary off standard error.\n"
+               "--shard K/N takes only the routers of shard K of N, chosen by a hash of the\n"
+               "address alone (rendezvous hashing over FNV-1a 64 of the address in lower\n"
+               "case), so that N runs, say one per machine, together reach every router once;\n"
+               "rows, summary and exit status are then those of the shard.\n"
                "Ctrl-C (SIGINT) or SIGTERM stops the run: no further router is started, and\n"
                "the rows follow, routers whose call still ran as interrupted (outcome\n"
                "unknown), the rest as not-started, then the summary; exit status 130 or 143.\n"
@@ -85,6 +89,7 @@ std::string FleetHelp() {
            "  wr745nctl fleet --inventory routers.csv --jobs 32 info firmware\n"
            "  wr745nctl --json fleet --inventory routers.csv wifi\n"
            "  wr745nctl --yes fleet --inventory routers.csv reboot\n"
+           "  wr745nctl --json fleet --inventory routers.csv --shard 2/4 info firmware\n"
            "\n" +
            kExitStatus;
 }

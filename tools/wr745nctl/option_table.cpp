@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "fleet_shard.h"
+
 namespace wr745nctl {
 
 namespace {
@@ -132,6 +134,11 @@ constexpr std::array kOptions = {
     OptionDef{"jobs", 'j', V::Required, "N", kFleet, kCommandLineOnly,
               "routers handled at once (1 to 1024, default 8)",
               [](O& o, const std::string& v) { o.jobs = ParseJobs(v); }},
+    OptionDef{"shard", 0, V::Required, "K/N", kFleet, kCommandLineOnly,
+              "only the routers of shard K of N (1 <= K <= N <= 4096);\n"
+              "an address always falls in the same shard, so N runs,\n"
+              "K = 1 to N, together reach every router once",
+              [](O& o, const std::string& v) { o.shard = ParseShard(v); }},
     OptionDef{"progress", 0, V::None, "", kFleet, kCommandLineOnly,
               "draw the progress bar on standard error even when it is\n"
               "not a terminal; --no-progress never draws it",
