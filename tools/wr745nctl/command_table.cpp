@@ -10,6 +10,7 @@
 #include "cli_options.h"
 #include "commands.h"
 #include "host_library.h"
+#include "router_values.h"
 #include "setting_names.h"
 
 namespace wr745nctl {
@@ -249,14 +250,30 @@ Invocation ParseInvocation(std::span<const std::string> words, const CliOptions&
         throw UsageError("unknown command \"" + words[0] + "\"");
     }
     const auto arguments = words.subspan(WordCount(command->name));
-    if (arguments.size() != command->argument_count) {
+    const std::string topic(command->name);
+    // With --values every router's value comes from its row: the command
+    // line names none, and each router's invocation is prepared from its
+    // row (ChangesFromValues).
+    const bool from_values = !options.values_file.empty();
+    if (from_values && ValueColumnsOf(command->id).empty()) {
+        throw UsageError(
+            "--values gives each router its own value for wifi name, wifi channel, "
+            "wifi key or wan account, not for " +
+                topic,
+            "fleet");
+    }
+    if (from_values && !arguments.empty()) {
+        throw UsageError("unexpected argument \"" + arguments[0] + "\": with --values, " + topic +
+                             " takes each router's value from its row of " + options.values_file,
+                         "fleet");
+    }
+    if (!from_values && arguments.size() != command->argument_count) {
         throw UsageError(arguments.size() < command->argument_count
                              ? "missing argument: usage: " + std::string(command->usage)
                              : "unexpected argument \"" + arguments[command->argument_count] +
                                    "\": usage: " + std::string(command->usage),
                          std::string(command->name));
     }
-    const std::string topic(command->name);
     if (options.dry_run && command->describe == nullptr) {
         throw UsageError(topic +
                              " changes nothing: --dry-run is for the commands that change the "
@@ -270,7 +287,7 @@ Invocation ParseInvocation(std::span<const std::string> words, const CliOptions&
     Invocation invocation;
     invocation.command = command;
     invocation.wait_seconds = options.wait_seconds;
-    if (command->prepare != nullptr) command->prepare(arguments, invocation);
+    if (command->prepare != nullptr && !from_values) command->prepare(arguments, invocation);
     return invocation;
 }
 

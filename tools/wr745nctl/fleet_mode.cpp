@@ -7,6 +7,7 @@
 #include <map>
 #include <span>
 
+#include "csv_file.h"
 #include "exit_status.h"
 #include "fleet_output.h"
 #include "fleet_row_writer.h"
@@ -16,6 +17,7 @@
 #include "progress_bar.h"
 #include "read_back_note.h"
 #include "router_call.h"
+#include "router_values.h"
 #include "secret_sources.h"
 #include "stop_signals.h"
 
@@ -50,8 +52,7 @@ std::vector<RouterLogin> Logins(const CliOptions& options,
                                 .first;
                 } catch (const UsageError& error) {
                     throw UsageError(
-                        InventoryLine(options.inventory, entry.line) + ": " + error.what(),
-                        "fleet");
+                        CsvFileLine(options.inventory, entry.line) + ": " + error.what(), "fleet");
                 }
             }
             login.password = found->second;
@@ -87,6 +88,12 @@ RouterOutcome Unfinished(Ending ending, const std::string& signal_name) {
     return outcome;
 }
 
+RouterOutcome Skipped(const std::string& why) {
+    RouterOutcome outcome;
+    outcome.failure = Diagnosis{FailureKind::Skipped, why};
+    return outcome;
+}
+
 RouterOutcome SlotOutcome(FleetSlot slot, double limit_seconds, const StopSignals& signals) {
     switch (slot.ending) {
         case Ending::Finished:
@@ -114,6 +121,12 @@ int RunFleet(const CliOptions& options) {
     // A router named twice would be read twice or, worse, changed or rebooted
     // twice: every command refuses such an inventory.
     RefuseRepeatedAddresses(options.inventory, entries);
+    // --values: every router's own invocation and secret, all checked before
+    // any router is contacted.
+    const std::vector<RouterChange> changes =
+        options.values_file.empty() ? std::vector<RouterChange>()
+                                    : ChangesFromValues(ReadValuesFile(options.values_file),
+                                                        invocation, entries, options.inventory);
 
     Module module;
     std::string load_error;
@@ -124,6 +137,11 @@ int RunFleet(const CliOptions& options) {
     const std::vector<RouterLogin> logins = Logins(options, entries);
     const std::string new_secret = ObtainNewSecret(options, invocation);
     Print(stderr, ReadBackNote(invocation, new_secret));
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (!changes[i].invocation) continue;
+        Print(stderr,
+              ReadBackNote(*changes[i].invocation, changes[i].new_secret, entries[i].address));
+    }
 
     const bool progress_shown =
         !options.quiet && (options.progress == ProgressMode::Always ||
@@ -135,7 +153,13 @@ int RunFleet(const CliOptions& options) {
     // Before the first thread: Ctrl-C stops the run but keeps its record.
     const StopSignals signals([&runner](int) { runner.Stop(); });
 
-    const auto task = [&module, &logins, &invocation, &new_secret, &options](size_t index) {
+    const auto task = [&](size_t index) {
+        if (!changes.empty()) {
+            const RouterChange& change = changes[index];
+            if (!change.invocation) return Skipped(change.skipped_because);
+            return CallRouter(*change.invocation,
+                              ContextFor(module, logins[index], options, change.new_secret));
+        }
         return CallRouter(invocation, ContextFor(module, logins[index], options, new_secret));
     };
 
@@ -182,7 +206,7 @@ int RunFleet(const CliOptions& options) {
             Print(stdout, FleetSummaryText(tally, seconds, stopped_by));
             break;
     }
-    const bool all_ok = tally.ok == tally.routers;
+    const bool all_ok = tally.ok + tally.skipped == tally.routers;
     const int status = stop_signal != 0 ? kExitSignalBase + stop_signal
                        : all_ok         ? kExitSuccess
                                         : kExitOperationFailed;

@@ -55,7 +55,7 @@ int Run(int argc, char** argv) {
     if (options.words[0] == "fleet") return RunFleet(options);
     if (options.fleet_option_given) {
         throw UsageError(
-            "--inventory, --jobs and --progress belong to fleet mode: "
+            "--inventory, --values, --output-dir, --jobs and --progress belong to fleet mode: "
             "wr745nctl fleet --inventory FILE COMMAND",
             "fleet");
     }
