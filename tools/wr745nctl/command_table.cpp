@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <optional>
 
+#include "backup_document.h"
 #include "change_description.h"
 #include "cli_options.h"
 #include "commands.h"
 #include "host_library.h"
+#include "router_settings.h"
 #include "router_values.h"
 #include "setting_names.h"
 
@@ -108,6 +110,12 @@ void ReadAccount(std::span<const std::string> arguments, Invocation& invocation)
     invocation.text = RouterText(arguments[0], *invocation.command, "account name");
     if (invocation.text.empty()) throw UsageError("the account name is empty", Topic(invocation));
     invocation.new_secret = NewSecret::PppoePassword;
+}
+
+void ReadBackup(std::span<const std::string> arguments, Invocation& invocation) {
+    invocation.text = arguments[0];
+    invocation.shown_text = arguments[0];
+    invocation.backup = std::make_shared<const RouterSettings>(ReadBackupFile(arguments[0]));
 }
 
 constexpr std::array kCommands = {
@@ -222,6 +230,37 @@ constexpr std::array kCommands = {
                "first (type yes); otherwise --yes is needed.\n"
                "\nExample:\n  wr745nctl --yes 192.168.1.1 factory-reset\n",
                0, true, true, nullptr, RunFactoryReset, DescribeFactoryReset},
+    CommandDef{CommandId::Backup, "backup", "backup [--output FILE]",
+               "every setting read into one JSON document (holds secrets)",
+               "Reads every setting the plug-in can read: the model check, firmware and\n"
+               "hardware versions, wireless on/off, name, channel, security mode and key, WAN\n"
+               "connection type, addresses, DNS servers, PPPoE account and password. They go\n"
+               "into one JSON document (schema/backup.schema.json) that lists what a restore\n"
+               "cannot write back. It holds the key and the PPPoE password in clear, so\n"
+               "--output FILE writes it readable by you alone (mode 0600); without --output\n"
+               "it goes to standard output only with --show-secrets. In fleet mode,\n"
+               "--output-dir DIR writes DIR/ADDRESS.json for every router.\n"
+               "\nExamples:\n  wr745nctl 192.168.1.1 backup --output office.json\n"
+               "  wr745nctl fleet --inventory routers.csv backup --output-dir backups\n",
+               0, false, false, nullptr, RunBackup, nullptr},
+    CommandDef{CommandId::Restore, "restore", "restore FILE [--wait SECONDS]",
+               "write a backup back: only what differs, each change checked",
+               "Compares the backup in FILE with what the router holds now and writes back\n"
+               "only what differs, one setting at a time: the wireless network (switched on\n"
+               "first, or off last), its name, channel, security mode and key, then the PPPoE\n"
+               "account and the WAN connection type, so that the router stays reachable. After\n"
+               "each change the router restarts: the tool waits until it answers again (at\n"
+               "most --wait SECONDS, default 90), reads the value back and goes on only when\n"
+               "it matches. Values the plug-in cannot write back as they were read (the WAN\n"
+               "addresses and DNS servers, a WEP key, texts with spaces) are listed as\n"
+               "not-restorable. The table ends it: each setting unchanged, applied, failed\n"
+               "(and why), not-attempted or not-restorable; exit status 0 only when every\n"
+               "setting is as in the backup. SIGINT or SIGTERM stops it before the next\n"
+               "change, the change under way marked interrupted (exit status 130 or 143).\n"
+               "--dry-run shows the comparison and sends nothing.\n"
+               "\nExamples:\n  wr745nctl --dry-run 192.168.1.1 restore office.json\n"
+               "  wr745nctl 192.168.1.1 restore office.json --wait 120\n",
+               1, true, false, ReadBackup, RunRestore, DescribeRestore},
 };
 
 // A command changes the router exactly when a dry run can describe it.
@@ -280,9 +319,16 @@ Invocation ParseInvocation(std::span<const std::string> words, const CliOptions&
                              "router",
                          topic);
     }
-    if (options.wait_seconds && command->id != CommandId::Reboot) {
+    if (options.wait_seconds && command->id != CommandId::Reboot &&
+        command->id != CommandId::Restore) {
         throw UsageError(
-            "--wait belongs to reboot: wr745nctl --yes ADDRESS reboot --wait [SECONDS]", topic);
+            "--wait belongs to reboot and restore: wr745nctl --yes ADDRESS reboot --wait "
+            "[SECONDS]",
+            topic);
+    }
+    if ((!options.output_file.empty() || !options.output_dir.empty()) &&
+        command->id != CommandId::Backup) {
+        throw UsageError("--output and --output-dir belong to backup", topic);
     }
     Invocation invocation;
     invocation.command = command;

@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <span>
 
+#include "backup_document.h"
 #include "csv_file.h"
 #include "exit_status.h"
 #include "fleet_output.h"
@@ -88,6 +90,32 @@ RouterOutcome Unfinished(Ending ending, const std::string& signal_name) {
     return outcome;
 }
 
+// Restore writes one backup to one router; a fleet's backups go one file
+// per router into --output-dir, which is made readable by its owner only
+// when it does not exist.
+void RefuseBackupOrRestoreMisuse(const CliOptions& options, const Invocation& invocation) {
+    const CommandId id = invocation.command->id;
+    if (id == CommandId::Restore) {
+        throw UsageError("restore writes one backup to one router: wr745nctl ADDRESS restore FILE",
+                         "fleet");
+    }
+    if (!options.output_file.empty()) {
+        throw UsageError("fleet mode writes one backup per router: --output-dir DIR", "fleet");
+    }
+    if (id != CommandId::Backup) return;
+    if (options.output_dir.empty()) {
+        throw UsageError("fleet backup needs --output-dir DIR: one file per router", "fleet");
+    }
+    std::error_code error;
+    if (std::filesystem::create_directory(options.output_dir, error)) {
+        std::filesystem::permissions(options.output_dir, std::filesystem::perms::owner_all, error);
+    }
+    if (!std::filesystem::is_directory(options.output_dir, error)) {
+        throw UsageError(
+            "--output-dir " + options.output_dir + " is no directory this tool can make", "fleet");
+    }
+}
+
 RouterOutcome Skipped(const std::string& why) {
     RouterOutcome outcome;
     outcome.failure = Diagnosis{FailureKind::Skipped, why};
@@ -117,6 +145,7 @@ int RunFleet(const CliOptions& options) {
         throw UsageError(command + " changes every router of the inventory: add --yes to go on",
                          "fleet");
     }
+    RefuseBackupOrRestoreMisuse(options, invocation);
     const std::vector<InventoryEntry> entries = ReadInventory(options.inventory);
     // A router named twice would be read twice or, worse, changed or rebooted
     // twice: every command refuses such an inventory.
@@ -160,7 +189,11 @@ int RunFleet(const CliOptions& options) {
             return CallRouter(*change.invocation,
                               ContextFor(module, logins[index], options, change.new_secret));
         }
-        return CallRouter(invocation, ContextFor(module, logins[index], options, new_secret));
+        CommandContext context = ContextFor(module, logins[index], options, new_secret);
+        if (!options.output_dir.empty()) {
+            context.output_file = BackupFileIn(options.output_dir, entries[index].address);
+        }
+        return CallRouter(invocation, context);
     };
 
     // Each row goes out as soon as every earlier router is done, and only

@@ -39,12 +39,7 @@ std::string ReadSecretFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw UsageError("cannot read the secret file " + path + ": check its path and rights");
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        std::fprintf(stderr, "wr745nctl: warning: %s may be read by other users (chmod 600 %s)\n",
-                     path.c_str(), path.c_str());
-    }
+    WarnIfOthersMayRead(path);
     std::string line;
     switch (ReadBoundedLine(file, &line)) {
         case LineRead::Line:
@@ -58,6 +53,15 @@ std::string ReadSecretFile(const std::string& path) {
             break;
     }
     throw UsageError("cannot read the secret file " + path + ": it is no file with a line of text");
+}
+
+void WarnIfOthersMayRead(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        std::fprintf(stderr, "wr745nctl: warning: %s may be read by other users (chmod 600 %s)\n",
+                     path.c_str(), path.c_str());
+    }
 }
 
 bool PromptHidden(const std::string& prompt, std::string* answer) {
