@@ -100,8 +100,13 @@ void Carry(const RouterSettings& file, RouterSettings now, const CommandContext&
         if (!record.Begin(i)) return;
         if (c.note) c.note("restoring " + label + " on " + c.login.address);
         if (ApplySetting(setting, c, file) != 0) {
-            const Diagnosis why = DiagnoseFailure(c.login, 0, "setting " + label, {});
-            record.Finish(i, RowState::Failed, why.message);
+            // The exports that restart the router do so after a failure
+            // too: asking it now would only find it restarting.
+            record.Finish(i, RowState::Failed,
+                          SettingReboots(setting)
+                              ? "sending it failed: the router refused it or could not be "
+                                "reached (and restarts all the same)"
+                              : DiagnoseFailure(c.login, 0, "setting " + label, {}).message);
             failed = true;
             continue;
         }
