@@ -10,7 +10,21 @@ set(WR745N_PKGCONFIG_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
 install(TARGETS Zolvex_WR745N LIBRARY DESTINATION ${WR745N_MODULE_INSTALL_DIR})
 install(TARGETS wr745n_headers wr745n_plugin_host EXPORT ZolvexWR745NTargets FILE_SET HEADERS)
-install(TARGETS wr745nctl wr745n-emulator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS wr745nctl wr745n-emulator wr745n-exporter RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The exporter's service (written at install time, naming the program where
+# it is installed to), the system user it runs as, an example configuration
+# and its manual page.
+install(CODE "
+  set(bindir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+  configure_file(\"${PROJECT_SOURCE_DIR}/tools/exporter/wr745n-exporter.service.in\"
+                 \"${PROJECT_BINARY_DIR}/wr745n-exporter.service\" @ONLY)
+")
+install(FILES ${PROJECT_BINARY_DIR}/wr745n-exporter.service DESTINATION lib/systemd/system)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/wr745n-exporter.sysusers
+        DESTINATION lib/sysusers.d RENAME wr745n-exporter.conf)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/config.example.yml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wr745n-exporter/examples RENAME config.yml)
+install(FILES ${PROJECT_SOURCE_DIR}/doc/man/wr745n-exporter.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # The interface's manual page for host developers, and wr745nctl's completion
 # where bash-completion and zsh look for it.
 install(FILES ${PROJECT_SOURCE_DIR}/doc/man/zolvex-wr745n.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)

@@ -1,17 +1,15 @@
 #include "secret_sources.h"
 
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
 #include "cli_options.h"
-#include "host_library.h"
+#include "host/secret_file.h"
 
 namespace wr745nctl {
 
@@ -36,31 +34,19 @@ void StripLineEnd(std::string* line) {
 }  // namespace
 
 std::string ReadSecretFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw UsageError("cannot read the secret file " + path + ": check its path and rights");
-    WarnIfOthersMayRead(path);
-    std::string line;
-    switch (ReadBoundedLine(file, &line)) {
-        case LineRead::Line:
-        case LineRead::End:
-            return line;
-        case LineRead::TooLong:
-            throw UsageError("the first line of the secret file " + path + " is longer than " +
-                             std::to_string(kMaxInputLine) +
-                             " bytes: the file must hold the secret alone on its first line");
-        case LineRead::Failed:
-            break;
+    const wr745n::host::SecretFileRead read = wr745n::host::ReadSecretFile(path);
+    if (read.others_may_read) {
+        std::fprintf(stderr, "wr745nctl: warning: %s\n",
+                     wr745n::host::OthersMayReadWarning(path).c_str());
     }
-    throw UsageError("cannot read the secret file " + path + ": it is no file with a line of text");
+    if (!read.ok) throw UsageError(read.error);
+    return read.secret;
 }
 
 void WarnIfOthersMayRead(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        std::fprintf(stderr, "wr745nctl: warning: %s may be read by other users (chmod 600 %s)\n",
-                     path.c_str(), path.c_str());
+    if (wr745n::host::OthersMayRead(path)) {
+        std::fprintf(stderr, "wr745nctl: warning: %s\n",
+                     wr745n::host::OthersMayReadWarning(path).c_str());
     }
 }
 
