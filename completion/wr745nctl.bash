@@ -119,7 +119,7 @@ _wr745nctl() {
             return
             ;;
         1)
-            _wr745nctl_words 'detect info wifi wan hosts log reboot factory-reset' "$cur"
+            _wr745nctl_words 'detect info wifi wan hosts log reboot factory-reset backup restore' "$cur"
             return
             ;;
     esac
@@ -130,6 +130,7 @@ _wr745nctl() {
         'wifi security') _wr745nctl_words 'none wep psk1 psk2 psk3' "$cur" ;;
         wan) _wr745nctl_words 'type account' "$cur" ;;
         'wan type') _wr745nctl_words 'static dynamic pppoe' "$cur" ;;
+        restore) _wr745nctl_files "$cur" ;;
         *) COMPREPLY=() ;;  # a name of the user's own, or nothing more
     esac
 }

@@ -6,11 +6,11 @@
 
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 
 #include "cli_options.h"
 #include "host_library.h"
@@ -222,7 +222,7 @@ std::string WritePrivateFile(const std::string& path, const std::string& text) {
     const int fd = mkstemp(temporary.data());
     if (fd < 0)
         return std::string("cannot create a file in ") + parent.string() + ": " +
-               std::strerror(errno);
+               std::generic_category().message(errno);
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = write(fd, text.data() + written, text.size() - written);
@@ -236,7 +236,7 @@ std::string WritePrivateFile(const std::string& path, const std::string& text) {
     if (!complete || std::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = complete ? errno : saved;
         unlink(temporary.c_str());
-        return "cannot write " + path + ": " + std::strerror(error);
+        return "cannot write " + path + ": " + std::generic_category().message(error);
     }
     return {};
 }

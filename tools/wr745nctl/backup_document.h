@@ -22,7 +22,7 @@ std::string BackupJson(const std::string& address, const RouterSettings& setting
 // when others may read the file.
 RouterSettings ReadBackupFile(const std::string& path);
 
-inline constexpr size_t kMaxBackupBytes = 64 * 1024;
+inline constexpr size_t kMaxBackupBytes = size_t{64} * 1024;
 
 // Writes `text` to `path` readable by its owner only, through a temporary
 // file beside it that is renamed into place. Returns what went wrong, or

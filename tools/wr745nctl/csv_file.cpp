@@ -72,8 +72,8 @@ void ReadCsvFile(const std::string& path, const std::string& what, const std::st
     std::ifstream file;
     if (!from_stdin) file.open(path, std::ios::binary);
     std::istream& in = from_stdin ? std::cin : file;
-    const std::string name = CsvFileName(path);
-    if (!in) throw UsageError("cannot read " + what + " " + name + ": check its path", "fleet");
+    const std::string name = what + " " + CsvFileName(path);
+    if (!in) throw UsageError("cannot read " + name + ": check its path", "fleet");
     std::string line;
     std::vector<std::string> fields;
     for (int number = 1;; ++number) {
@@ -81,14 +81,15 @@ void ReadCsvFile(const std::string& path, const std::string& what, const std::st
         const LineRead read = ReadBoundedLine(in, &line);
         if (read == LineRead::End) break;
         if (read == LineRead::Failed) {
-            throw UsageError("cannot read " + what + " " + name + " (stopped at line " +
-                                 std::to_string(number) + ")",
-                             "fleet");
+            throw UsageError(
+                "cannot read " + name + " (stopped at line " + std::to_string(number) + ")",
+                "fleet");
         }
         if (read == LineRead::TooLong) {
-            throw UsageError(
-                where + " is longer than " + std::to_string(kMaxInputLine) + " bytes: " + layout,
-                "fleet");
+            std::string message = where;
+            message += " is longer than " + std::to_string(kMaxInputLine) + " bytes: ";
+            message += layout;
+            throw UsageError(message, "fleet");
         }
         if (number == 1 && line.starts_with(kByteOrderMark)) line.erase(0, kByteOrderMark.size());
         const std::string trimmed = Trim(line);

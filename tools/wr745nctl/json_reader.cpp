@@ -217,7 +217,7 @@ private:
             Space();
             Json member;
             if (!Value(&member)) return false;
-            value->members.emplace_back(std::move(key), std::move(member));
+            value->members.push_back({std::move(key), std::move(member)});
             Space();
             if (pos_ >= text_.size()) return Fail("object not closed");
             if (text_[pos_] == '}') {

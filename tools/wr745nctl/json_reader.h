@@ -13,6 +13,8 @@ namespace wr745nctl {
 
 inline constexpr int kMaxJsonDepth = 64;
 
+struct JsonMember;
+
 struct Json {
     enum class Kind { Null, Bool, Number, String, Array, Object };
     Kind kind = Kind::Null;
@@ -20,11 +22,16 @@ struct Json {
     double number = 0;
     std::string text;
     std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
+    std::vector<JsonMember> members;
 
     bool Has(std::string_view key) const;
     // The member `key`; a Null value when there is none.
     const Json& operator[](std::string_view key) const;
+};
+
+struct JsonMember {
+    std::string first;  // the name
+    Json second;        // the value
 };
 
 // Parses exactly one JSON value (white space around it allowed).

@@ -60,13 +60,15 @@ ValuesFile ReadValuesFile(const std::string& path) {
                         if (known.heading == heading) def = &known;
                     }
                     if (def == nullptr && heading != kAddressHeading) {
-                        throw UsageError(where + ": unknown column \"" + heading +
-                                             "\": the heading names columns of " + KnownHeadings(),
-                                         "fleet");
+                        std::string message = where;
+                        message += ": unknown column \"" + heading;
+                        message += "\": the heading names columns of " + KnownHeadings();
+                        throw UsageError(message, "fleet");
                     }
                     if (def == nullptr || values.HasColumn(def->column)) {
-                        throw UsageError(where + ": the column " + heading + " is named twice",
-                                         "fleet");
+                        std::string message = where;
+                        message += ": the column " + heading + " is named twice";
+                        throw UsageError(message, "fleet");
                     }
                     values.columns.push_back(def->column);
                     layout.emplace_back(def->column);
