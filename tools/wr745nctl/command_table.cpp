@@ -115,7 +115,11 @@ void ReadAccount(std::span<const std::string> arguments, Invocation& invocation)
 void ReadBackup(std::span<const std::string> arguments, Invocation& invocation) {
     invocation.text = arguments[0];
     invocation.shown_text = arguments[0];
-    invocation.backup = std::make_shared<const RouterSettings>(ReadBackupFile(arguments[0]));
+    try {
+        invocation.backup = std::make_shared<const RouterSettings>(ReadBackupFile(arguments[0]));
+    } catch (const UsageError& error) {
+        throw UsageError(error.what(), Topic(invocation));
+    }
 }
 
 constexpr std::array kCommands = {
