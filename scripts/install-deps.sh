@@ -12,6 +12,7 @@ packages=(
   time dpkg-dev file
   python3-jsonschema
   prometheus
+  build-essential debhelper lintian man-db
 )
 if [ "${1:-}" = "--runtime-only" ]; then
   packages=(cmake g++ make pkg-config libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
