@@ -89,7 +89,8 @@ constexpr std::array kOptions = {
     OptionDef{"wait", 0, V::Optional, "SECONDS", kTool, kCommandLineOnly,
               "reboot: return once the router has stopped answering and\n"
               "answers again, at most SECONDS later (default 90); exit\n"
-              "status 1 when it is not back by then",
+              "status 1 when it is not back by then. restore: how long\n"
+              "each change may keep the router away",
               [](O& o, const std::string& v) {
                   o.wait_seconds = v.empty() ? kRebootWaitSeconds : ParseSeconds(v, "--wait", "");
               }},
