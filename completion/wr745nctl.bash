@@ -7,13 +7,14 @@
 # bash-completion package; with it, file names complete through _filedir.
 
 # Options that take a value in the next word (or after "=").
-_wr745nctl_value_options='-u --user --password-file --secret-file --module --config --output
-    --inventory -j --jobs --timeout --shard'
+_wr745nctl_value_options='-u --user --password-file --secret-file --module --config -o --output
+    --inventory --values --output-dir -j --jobs --timeout --shard'
 # Options offered everywhere, then those of fleet mode only. The secret options
 # the tool refuses (--password, --secret, --key) are never offered.
 _wr745nctl_options='-u --user --password-file --secret-file --show-secrets -y --yes --json --csv
-    --module --config --timeout -q --quiet --dry-run --wait -h --help --version'
-_wr745nctl_fleet_options='--inventory -j --jobs --progress --no-progress --shard'
+    --module --config --timeout -q --quiet --dry-run --wait -o --output -h --help --version'
+_wr745nctl_fleet_options='--inventory --values --output-dir -j --jobs --progress --no-progress
+    --shard'
 
 # Sets COMPREPLY to the words of $1 that start with $2.
 _wr745nctl_words() {
@@ -35,7 +36,13 @@ _wr745nctl_files() {
 # The value of option $1, typed so far as $2.
 _wr745nctl_value() {
     case $1 in
-        --password-file | --secret-file | --module | --config | --output) _wr745nctl_files "$2" ;;
+        --password-file | --secret-file | --module | --config | -o | --output | --values)
+            _wr745nctl_files "$2"
+            ;;
+        --output-dir)
+            compopt -o filenames 2>/dev/null
+            mapfile -t COMPREPLY < <(compgen -d -- "$2")
+            ;;
         --inventory)
             _wr745nctl_files "$2"
             [[ -z $2 || $2 == - ]] && COMPREPLY+=(-)
@@ -112,7 +119,7 @@ _wr745nctl() {
             return
             ;;
         1)
-            _wr745nctl_words 'detect info wifi wan hosts log reboot factory-reset' "$cur"
+            _wr745nctl_words 'detect info wifi wan hosts log reboot factory-reset backup restore' "$cur"
             return
             ;;
     esac
@@ -123,6 +130,7 @@ _wr745nctl() {
         'wifi security') _wr745nctl_words 'none wep psk1 psk2 psk3' "$cur" ;;
         wan) _wr745nctl_words 'type account' "$cur" ;;
         'wan type') _wr745nctl_words 'static dynamic pppoe' "$cur" ;;
+        restore) _wr745nctl_files "$cur" ;;
         *) COMPREPLY=() ;;  # a name of the user's own, or nothing more
     esac
 }

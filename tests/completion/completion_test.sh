@@ -79,8 +79,8 @@ done
 # Typed line -> exactly the candidates both shells offer. Files: pw.txt,
 # routers.csv.
 cases=(
-  'wr745nctl 192.0.2.1 |detect factory-reset hosts info log reboot wan wifi'
-  'wr745nctl -- 192.0.2.1 |detect factory-reset hosts info log reboot wan wifi'
+  'wr745nctl 192.0.2.1 |backup detect factory-reset hosts info log reboot restore wan wifi'
+  'wr745nctl -- 192.0.2.1 |backup detect factory-reset hosts info log reboot restore wan wifi'
   'wr745nctl 192.0.2.1 wifi |channel key name off on security'
   'wr745nctl 192.0.2.1 wifi security p|psk1 psk2 psk3'
   'wr745nctl 192.0.2.1 wifi channel 1|1 10 11 12 13'
@@ -90,6 +90,8 @@ cases=(
   'wr745nctl 192.0.2.1 wifi name |'
   'wr745nctl --password-file p|pw.txt'
   'wr745nctl --inventory r|routers.csv'
+  'wr745nctl fleet --values r|routers.csv'
+  'wr745nctl 192.0.2.1 restore p|pw.txt'
   'wr745nctl --pass|--password-file'
   'wr745nctl 192.0.2.1 --show|--show-secrets'
 )
@@ -99,7 +101,7 @@ bash_cases=(
   'wr745nctl --password-file = p|pw.txt'
   'wr745nctl --user = bob 192.0.2.1 info |firmware hardware'
   'wr745nctl --secret-file=p|--secret-file=pw.txt'
-  'wr745nctl --wait 30 192.0.2.1 |detect factory-reset hosts info log reboot wan wifi'
+  'wr745nctl --wait 30 192.0.2.1 |backup detect factory-reset hosts info log reboot restore wan wifi'
 )
 cd "$work" && touch pw.txt routers.csv
 for entry in "${cases[@]}" "${bash_cases[@]}"; do

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Checks what wr745nctl --json printed against the JSON Schemas in schema/.
 
-Usage: check_json_output.py SCHEMA_DIR router|fleet < OUTPUT
+Usage: check_json_output.py SCHEMA_DIR router|fleet|backup < OUTPUT
 
 router: one document, against router.schema.json.
+backup: one document, against backup.schema.json (a backup file).
 fleet:  JSON lines; each against fleet-row.schema.json, but for a summary
         line, which only the last line may be (fleet-summary.schema.json).
 Prints every problem, one a line, and exits with status 1 when there is any.
@@ -16,9 +17,24 @@ from jsonschema import Draft202012Validator
 
 
 def validator(schema_dir, name):
-    schema = json.loads((schema_dir / f"{name}.schema.json").read_text(encoding="utf-8"))
+    """A validator of schema NAME that finds the other schemas by file name."""
+    schemas = {
+        path.name: json.loads(path.read_text(encoding="utf-8"))
+        for path in schema_dir.glob("*.schema.json")
+    }
+    schema = schemas[f"{name}.schema.json"]
     Draft202012Validator.check_schema(schema)
-    return Draft202012Validator(schema)
+    try:
+        from referencing import Registry, Resource
+    except ImportError:  # jsonschema before 4.18: references by file URI
+        from jsonschema import RefResolver
+        store = {(schema_dir / file_name).resolve().as_uri(): s for file_name, s in schemas.items()}
+        base = (schema_dir / f"{name}.schema.json").resolve().as_uri()
+        return Draft202012Validator(schema, resolver=RefResolver(base, schema, store=store))
+    registry = Registry().with_resources(
+        (file_name, Resource.from_contents(contents)) for file_name, contents in schemas.items()
+    )
+    return Draft202012Validator(schema, registry=registry)
 
 
 def problems(validator_, document, where):
@@ -31,10 +47,10 @@ def main():
     schema_dir, shape = pathlib.Path(sys.argv[1]), sys.argv[2]
     lines = [line for line in sys.stdin.read().split("\n") if line.strip()]
     found = []
-    if shape == "router":
+    if shape in ("router", "backup"):
         if len(lines) != 1:
             found.append(f"expected one document on one line, got {len(lines)} lines")
-        router = validator(schema_dir, "router")
+        router = validator(schema_dir, shape)
         for number, line in enumerate(lines, 1):
             found += problems(router, json.loads(line), f"line {number}")
     else:

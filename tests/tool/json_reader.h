@@ -1,32 +1,12 @@
-// A strict reader for the tool's JSON output, so that tests check what a
-// script would parse, not what the text happens to look like.
+// The tool's strict JSON reader, which the tests read its output with.
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
+#include "wr745nctl/json_reader.h"
 
 namespace wr745n::tool_testing {
 
-struct Json {
-    enum class Kind { Null, Bool, Number, String, Array, Object };
-    Kind kind = Kind::Null;
-    bool flag = false;
-    double number = 0;
-    std::string text;
-    std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
-
-    bool Has(std::string_view key) const;
-    // The member `key`; a Null value when there is none.
-    const Json& operator[](std::string_view key) const;
-};
-
-// Parses exactly one JSON value (white space around it allowed).
-bool ParseJson(std::string_view text, Json* value, std::string* error);
-
-// Parses one value per non-empty line.
-bool ParseJsonLines(std::string_view text, std::vector<Json>* values, std::string* error);
+using wr745nctl::Json;
+using wr745nctl::ParseJson;
+using wr745nctl::ParseJsonLines;
 
 }  // namespace wr745n::tool_testing

@@ -17,7 +17,10 @@ bool Has(const std::vector<std::string>& args, const char* word) {
 std::string SchemaProblems(const std::string& output, JsonShape shape) {
     const ToolRun check = RunProgram(
         WR745N_PYTHON3,
-        {{WR745N_JSON_CHECK, WR745N_SCHEMA_DIR, shape == JsonShape::Fleet ? "fleet" : "router"},
+        {{WR745N_JSON_CHECK, WR745N_SCHEMA_DIR,
+          shape == JsonShape::Fleet    ? "fleet"
+          : shape == JsonShape::Backup ? "backup"
+                                       : "router"},
          {},
          output,
          {}});

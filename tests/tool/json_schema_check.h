@@ -12,6 +12,7 @@ namespace wr745n::tool_testing {
 enum class JsonShape {
     Router,  // one document: router.schema.json
     Fleet,   // JSON lines: fleet-row.schema.json, the summary fleet-summary.schema.json
+    Backup,  // a backup file: backup.schema.json
 };
 
 // Every problem the schemas find in `output`, one a line; empty when none.

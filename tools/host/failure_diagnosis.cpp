@@ -69,6 +69,8 @@ std::string_view FailureKindName(FailureKind kind) {
             return "interrupted";
         case FailureKind::NotStarted:
             return "not-started";
+        case FailureKind::Skipped:
+            return "skipped";
     }
     return "failed";
 }

@@ -18,6 +18,7 @@ enum class FailureKind {
     TimedOut,            // fleet mode: the router took longer than --timeout
     Interrupted,         // fleet mode: stopped by a signal while its call ran; outcome unknown
     NotStarted,          // fleet mode: stopped by a signal before its turn
+    Skipped,             // fleet mode: left alone on purpose (no value for it)
 };
 
 struct Diagnosis {

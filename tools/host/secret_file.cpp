@@ -15,9 +15,7 @@ SecretFileRead ReadSecretFile(const std::string& path) {
         read.error = "cannot read the secret file " + path + ": check its path and rights";
         return read;
     }
-    struct stat status {};
-    read.others_may_read = stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-                           (status.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+    read.others_may_read = OthersMayRead(path);
     switch (ReadBoundedLine(file, &read.secret)) {
         case LineRead::Line:
         case LineRead::End:
@@ -35,6 +33,12 @@ SecretFileRead ReadSecretFile(const std::string& path) {
     }
     read.secret.clear();
     return read;
+}
+
+bool OthersMayRead(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           (status.st_mode & (S_IRWXG | S_IRWXO)) != 0;
 }
 
 std::string OthersMayReadWarning(const std::string& path) {

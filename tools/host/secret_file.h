@@ -17,6 +17,9 @@ struct SecretFileRead {
 
 SecretFileRead ReadSecretFile(const std::string& path);
 
+// True for a regular file with rights for its group or others.
+bool OthersMayRead(const std::string& path);
+
 // The warning for a file that others may read, without the program's name.
 std::string OthersMayReadWarning(const std::string& path);
 

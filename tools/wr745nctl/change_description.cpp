@@ -24,6 +24,7 @@ CommandResult DryRun(const Invocation& invocation, const CommandContext& context
     }
     if (!refused) fields.push_back({"sends", "Would send", change.sends, {}});
     for (auto& value : change.values) fields.push_back(std::move(value));
+    result.report.table = std::move(change.table);
     fields.push_back({"reboots", "Router reboots", change.reboots, change.reboots ? "yes" : "no"});
     if (refused) {
         result.diagnosis =

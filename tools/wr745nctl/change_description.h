@@ -3,6 +3,7 @@
 // can anything else that must know a change before it is made.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,9 @@ struct ChangeDescription {
     bool reboots = false;  // the router restarts afterwards
     // Set when the change cannot go through: a read failed (`refusal`
     // empty), or the module would refuse it and send no form.
-    std::string failed_step;  // e.g. "reading the channel", "setting the channel"
-    std::string refusal;      // why the module would refuse
+    std::string failed_step;                    // e.g. "reading the channel", "setting the channel"
+    std::string refusal;                        // why the module would refuse
+    std::optional<Table> table = std::nullopt;  // a change of many steps: one row each
 };
 
 // The description of the invocation's change, by its command's describer.
@@ -47,5 +49,7 @@ ChangeDescription DescribeWanAccount(const Invocation&, const CommandContext&);
 // reboot, factory-reset (device_changes.cpp).
 ChangeDescription DescribeReboot(const Invocation&, const CommandContext&);
 ChangeDescription DescribeFactoryReset(const Invocation&, const CommandContext&);
+// restore (restore_command.cpp).
+ChangeDescription DescribeRestore(const Invocation&, const CommandContext&);
 
 }  // namespace wr745nctl

@@ -33,12 +33,15 @@ struct CliOptions {
     // reboot --wait [SECONDS]: how long to wait for the router to answer again.
     std::optional<double> wait_seconds;
     OutputFormat format = OutputFormat::Text;
+    std::string output_file;  // backup: the file the document goes to
     // Fleet mode only.
     std::string inventory;
+    std::string values_file;  // per-router values for a change
+    std::string output_dir;   // backup: one file per router
     int jobs = 8;
     ProgressMode progress = ProgressMode::Auto;
     FleetShard shard;                 // --shard K/N; 1/1 is the whole inventory
-    bool fleet_option_given = false;  // any of the four above
+    bool fleet_option_given = false;  // any of the fleet options above
 
     // ADDRESS COMMAND [ARGS], or fleet COMMAND [ARGS].
     std::vector<std::string> words;

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <optional>
 
+#include "backup_document.h"
 #include "change_description.h"
 #include "cli_options.h"
 #include "commands.h"
 #include "host_library.h"
+#include "router_settings.h"
+#include "router_values.h"
 #include "setting_names.h"
 
 namespace wr745nctl {
@@ -107,6 +110,16 @@ void ReadAccount(std::span<const std::string> arguments, Invocation& invocation)
     invocation.text = RouterText(arguments[0], *invocation.command, "account name");
     if (invocation.text.empty()) throw UsageError("the account name is empty", Topic(invocation));
     invocation.new_secret = NewSecret::PppoePassword;
+}
+
+void ReadBackup(std::span<const std::string> arguments, Invocation& invocation) {
+    invocation.text = arguments[0];
+    invocation.shown_text = arguments[0];
+    try {
+        invocation.backup = std::make_shared<const RouterSettings>(ReadBackupFile(arguments[0]));
+    } catch (const UsageError& error) {
+        throw UsageError(error.what(), Topic(invocation));
+    }
 }
 
 constexpr std::array kCommands = {
@@ -221,6 +234,37 @@ constexpr std::array kCommands = {
                "first (type yes); otherwise --yes is needed.\n"
                "\nExample:\n  wr745nctl --yes 192.168.1.1 factory-reset\n",
                0, true, true, nullptr, RunFactoryReset, DescribeFactoryReset},
+    CommandDef{CommandId::Backup, "backup", "backup [--output FILE]",
+               "every setting read into one JSON document (holds secrets)",
+               "Reads every setting the plug-in can read: the model check, firmware and\n"
+               "hardware versions, wireless on/off, name, channel, security mode and key, WAN\n"
+               "connection type, addresses, DNS servers, PPPoE account and password. They go\n"
+               "into one JSON document (schema/backup.schema.json) that lists what a restore\n"
+               "cannot write back. It holds the key and the PPPoE password in clear, so\n"
+               "--output FILE writes it readable by you alone (mode 0600); without --output\n"
+               "it goes to standard output only with --show-secrets. In fleet mode,\n"
+               "--output-dir DIR writes DIR/ADDRESS.json for every router.\n"
+               "\nExamples:\n  wr745nctl 192.168.1.1 backup --output office.json\n"
+               "  wr745nctl fleet --inventory routers.csv backup --output-dir backups\n",
+               0, false, false, nullptr, RunBackup, nullptr},
+    CommandDef{CommandId::Restore, "restore", "restore FILE [--wait SECONDS]",
+               "write a backup back: only what differs, each change checked",
+               "Compares the backup in FILE with what the router holds now and writes back\n"
+               "only what differs, one setting at a time: the wireless network (switched on\n"
+               "first, or off last), its name, channel, security mode and key, then the PPPoE\n"
+               "account and the WAN connection type, so that the router stays reachable. After\n"
+               "each change the router restarts: the tool waits until it answers again (at\n"
+               "most --wait SECONDS, default 90), reads the value back and goes on only when\n"
+               "it matches. Values the plug-in cannot write back as they were read (the WAN\n"
+               "addresses and DNS servers, a WEP key, texts with spaces) are listed as\n"
+               "not-restorable. The table ends it: each setting unchanged, applied, failed\n"
+               "(and why), not-attempted or not-restorable; exit status 0 only when every\n"
+               "setting is as in the backup. SIGINT or SIGTERM stops it before the next\n"
+               "change, the change under way marked interrupted (exit status 130 or 143).\n"
+               "--dry-run shows the comparison and sends nothing.\n"
+               "\nExamples:\n  wr745nctl --dry-run 192.168.1.1 restore office.json\n"
+               "  wr745nctl 192.168.1.1 restore office.json --wait 120\n",
+               1, true, false, ReadBackup, RunRestore, DescribeRestore},
 };
 
 // A command changes the router exactly when a dry run can describe it.
@@ -249,28 +293,51 @@ Invocation ParseInvocation(std::span<const std::string> words, const CliOptions&
         throw UsageError("unknown command \"" + words[0] + "\"");
     }
     const auto arguments = words.subspan(WordCount(command->name));
-    if (arguments.size() != command->argument_count) {
+    const std::string topic(command->name);
+    // With --values every router's value comes from its row: the command
+    // line names none, and each router's invocation is prepared from its
+    // row (ChangesFromValues).
+    const bool from_values = !options.values_file.empty();
+    if (from_values && ValueColumnsOf(command->id).empty()) {
+        throw UsageError(
+            "--values gives each router its own value for wifi name, wifi channel, "
+            "wifi key or wan account, not for " +
+                topic,
+            "fleet");
+    }
+    if (from_values && !arguments.empty()) {
+        throw UsageError("unexpected argument \"" + arguments[0] + "\": with --values, " + topic +
+                             " takes each router's value from its row of " + options.values_file,
+                         "fleet");
+    }
+    if (!from_values && arguments.size() != command->argument_count) {
         throw UsageError(arguments.size() < command->argument_count
                              ? "missing argument: usage: " + std::string(command->usage)
                              : "unexpected argument \"" + arguments[command->argument_count] +
                                    "\": usage: " + std::string(command->usage),
                          std::string(command->name));
     }
-    const std::string topic(command->name);
     if (options.dry_run && command->describe == nullptr) {
         throw UsageError(topic +
                              " changes nothing: --dry-run is for the commands that change the "
                              "router",
                          topic);
     }
-    if (options.wait_seconds && command->id != CommandId::Reboot) {
+    if (options.wait_seconds && command->id != CommandId::Reboot &&
+        command->id != CommandId::Restore) {
         throw UsageError(
-            "--wait belongs to reboot: wr745nctl --yes ADDRESS reboot --wait [SECONDS]", topic);
+            "--wait belongs to reboot and restore: wr745nctl --yes ADDRESS reboot --wait "
+            "[SECONDS]",
+            topic);
+    }
+    if ((!options.output_file.empty() || !options.output_dir.empty()) &&
+        command->id != CommandId::Backup) {
+        throw UsageError("--output and --output-dir belong to backup", topic);
     }
     Invocation invocation;
     invocation.command = command;
     invocation.wait_seconds = options.wait_seconds;
-    if (command->prepare != nullptr) command->prepare(arguments, invocation);
+    if (command->prepare != nullptr && !from_values) command->prepare(arguments, invocation);
     return invocation;
 }
 

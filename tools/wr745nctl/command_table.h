@@ -1,6 +1,7 @@
 // Every command the tool knows, what it needs, and how its words are read.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -28,6 +29,8 @@ enum class CommandId {
     Log,
     Reboot,
     FactoryReset,
+    Backup,
+    Restore,
 };
 
 // The new secret a command sends to the router.
@@ -38,6 +41,7 @@ struct Invocation;
 struct CommandContext;
 struct CommandResult;
 struct ChangeDescription;
+struct RouterSettings;
 
 // Checks a command's arguments and writes what they say into the invocation.
 using ArgumentReader = void (*)(std::span<const std::string> arguments, Invocation& invocation);
@@ -75,7 +79,8 @@ struct Invocation {
     std::string text;        // network name or PPPoE account, GBK for the router
     std::string shown_text;  // the same as typed, for messages
     NewSecret new_secret = NewSecret::None;
-    std::optional<double> wait_seconds;  // reboot --wait: how long the router may take
+    std::optional<double> wait_seconds;            // reboot --wait: how long the router may take
+    std::shared_ptr<const RouterSettings> backup;  // restore: the backup file's settings
 };
 
 // Reads the command words and arguments (without the address), and the

@@ -11,6 +11,8 @@
 
 namespace wr745nctl {
 
+class RestoreRecord;
+
 struct CommandContext {
     const Module& module;
     RouterLogin login;
@@ -19,6 +21,10 @@ struct CommandContext {
     bool dry_run = false;    // describe the change instead of making it
     // Tells the operator what a long wait is for (reboot --wait); null: silent.
     std::function<void(const std::string& line)> note;
+    std::string output_file;  // backup: the file the document goes to; empty: standard output
+    // restore: where it keeps its record as it goes, for the thread that
+    // watches for signals; null: a record of its own.
+    RestoreRecord* restore_record = nullptr;
 };
 
 struct CommandResult {
@@ -30,6 +36,8 @@ struct CommandResult {
     // asked again.
     std::optional<Diagnosis> diagnosis;
     double seconds = 0;  // how long the command took
+    // Printed as it is instead of the report: a backup to standard output.
+    std::string document;
 };
 
 // Runs the command's handler from the command table, or for a dry run its
@@ -59,6 +67,9 @@ CommandResult RunWanAccount(const Invocation&, const CommandContext&);
 // Hosts and log (clients_commands.cpp).
 CommandResult RunHosts(const Invocation&, const CommandContext&);
 CommandResult RunLog(const Invocation&, const CommandContext&);
+// Backup and restore (backup_command.cpp, restore_command.cpp).
+CommandResult RunBackup(const Invocation&, const CommandContext&);
+CommandResult RunRestore(const Invocation&, const CommandContext&);
 
 // Shared by the groups: a failed export ends the command at `step`.
 inline CommandResult Failed(CommandResult result, std::string step, std::string hint = {}) {

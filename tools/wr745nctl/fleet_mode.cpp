@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <span>
 
+#include "backup_document.h"
+#include "csv_file.h"
 #include "exit_status.h"
 #include "fleet_output.h"
 #include "fleet_row_writer.h"
@@ -19,6 +22,7 @@
 #include "progress_bar.h"
 #include "read_back_note.h"
 #include "router_call.h"
+#include "router_values.h"
 #include "secret_sources.h"
 #include "stop_signals.h"
 
@@ -53,8 +57,7 @@ std::vector<RouterLogin> Logins(const CliOptions& options,
                                 .first;
                 } catch (const UsageError& error) {
                     throw UsageError(
-                        InventoryLine(options.inventory, entry.line) + ": " + error.what(),
-                        "fleet");
+                        CsvFileLine(options.inventory, entry.line) + ": " + error.what(), "fleet");
                 }
             }
             login.password = found->second;
@@ -90,6 +93,38 @@ RouterOutcome Unfinished(Ending ending, const std::string& signal_name) {
     return outcome;
 }
 
+// Restore writes one backup to one router; a fleet's backups go one file
+// per router into --output-dir, which is made readable by its owner only
+// when it does not exist.
+void RefuseBackupOrRestoreMisuse(const CliOptions& options, const Invocation& invocation) {
+    const CommandId id = invocation.command->id;
+    if (id == CommandId::Restore) {
+        throw UsageError("restore writes one backup to one router: wr745nctl ADDRESS restore FILE",
+                         "fleet");
+    }
+    if (!options.output_file.empty()) {
+        throw UsageError("fleet mode writes one backup per router: --output-dir DIR", "fleet");
+    }
+    if (id != CommandId::Backup) return;
+    if (options.output_dir.empty()) {
+        throw UsageError("fleet backup needs --output-dir DIR: one file per router", "fleet");
+    }
+    std::error_code error;
+    if (std::filesystem::create_directory(options.output_dir, error)) {
+        std::filesystem::permissions(options.output_dir, std::filesystem::perms::owner_all, error);
+    }
+    if (!std::filesystem::is_directory(options.output_dir, error)) {
+        throw UsageError(
+            "--output-dir " + options.output_dir + " is no directory this tool can make", "fleet");
+    }
+}
+
+RouterOutcome Skipped(const std::string& why) {
+    RouterOutcome outcome;
+    outcome.failure = Diagnosis{FailureKind::Skipped, why};
+    return outcome;
+}
+
 RouterOutcome SlotOutcome(FleetSlot slot, double limit_seconds, const StopSignals& signals) {
     switch (slot.ending) {
         case Ending::Finished:
@@ -113,15 +148,28 @@ int RunFleet(const CliOptions& options) {
         throw UsageError(command + " changes every router of the inventory: add --yes to go on",
                          "fleet");
     }
+    RefuseBackupOrRestoreMisuse(options, invocation);
     std::vector<InventoryEntry> entries = ReadInventory(options.inventory);
     // A router named twice would be read twice or, worse, changed or rebooted
     // twice: every command refuses such an inventory. The whole inventory is
     // checked, so that every shard of it refuses it alike.
     RefuseRepeatedAddresses(options.inventory, entries);
+    // --values: every router's own invocation and secret, all checked before
+    // any router is contacted, against the whole inventory like the repeats.
+    std::vector<RouterChange> changes =
+        options.values_file.empty() ? std::vector<RouterChange>()
+                                    : ChangesFromValues(ReadValuesFile(options.values_file),
+                                                        invocation, entries, options.inventory);
     if (options.shard.count > 1) {
-        std::erase_if(entries, [&](const InventoryEntry& entry) {
-            return ShardOf(entry.address, options.shard.count) != options.shard.index;
-        });
+        std::vector<InventoryEntry> in_shard;
+        std::vector<RouterChange> changes_in_shard;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (ShardOf(entries[i].address, options.shard.count) != options.shard.index) continue;
+            in_shard.push_back(std::move(entries[i]));
+            if (!changes.empty()) changes_in_shard.push_back(std::move(changes[i]));
+        }
+        entries = std::move(in_shard);
+        changes = std::move(changes_in_shard);
     }
 
     Module module;
@@ -133,6 +181,11 @@ int RunFleet(const CliOptions& options) {
     const std::vector<RouterLogin> logins = Logins(options, entries);
     const std::string new_secret = ObtainNewSecret(options, invocation);
     Print(stderr, ReadBackNote(invocation, new_secret));
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (!changes[i].invocation) continue;
+        Print(stderr,
+              ReadBackNote(*changes[i].invocation, changes[i].new_secret, entries[i].address));
+    }
 
     const bool progress_shown =
         !options.quiet && (options.progress == ProgressMode::Always ||
@@ -147,8 +200,18 @@ int RunFleet(const CliOptions& options) {
     // Before the first thread: Ctrl-C stops the run but keeps its record.
     const StopSignals signals([&runner](int) { runner.Stop(); });
 
-    const auto task = [&module, &logins, &invocation, &new_secret, &options](size_t index) {
-        return CallRouter(invocation, ContextFor(module, logins[index], options, new_secret));
+    const auto task = [&](size_t index) {
+        if (!changes.empty()) {
+            const RouterChange& change = changes[index];
+            if (!change.invocation) return Skipped(change.skipped_because);
+            return CallRouter(*change.invocation,
+                              ContextFor(module, logins[index], options, change.new_secret));
+        }
+        CommandContext context = ContextFor(module, logins[index], options, new_secret);
+        if (!options.output_dir.empty()) {
+            context.output_file = BackupFileIn(options.output_dir, entries[index].address);
+        }
+        return CallRouter(invocation, context);
     };
 
     // Each row goes out as soon as every earlier router is done, and only
@@ -201,7 +264,7 @@ int RunFleet(const CliOptions& options) {
             Print(stdout, FleetSummaryText(tally, seconds, stopped_by, shard));
             break;
     }
-    const bool all_ok = tally.ok == tally.routers;
+    const bool all_ok = tally.ok + tally.skipped == tally.routers;
     const int status = stop_signal != 0 ? kExitSignalBase + stop_signal
                        : all_ok         ? kExitSuccess
                                         : kExitOperationFailed;

@@ -58,6 +58,7 @@ void FleetTally::Add(const FleetRow& row) {
     if (Ok(row.outcome)) ++ok;
     if (Is(row.outcome, FailureKind::Interrupted)) ++interrupted;
     if (Is(row.outcome, FailureKind::NotStarted)) ++not_started;
+    if (Is(row.outcome, FailureKind::Skipped)) ++skipped;
     ++outcomes[OutcomeName(row.outcome)];
     for (const auto& field : row.outcome.result.report.fields) {
         Versions* versions = field.key == "firmware"   ? &firmware
@@ -112,6 +113,7 @@ std::string FleetSummaryText(const FleetTally& tally, double seconds, const std:
     std::snprintf(time, sizeof time, "%.1f s", seconds);
     const std::string interrupted(FailureKindName(FailureKind::Interrupted));
     const std::string not_started(FailureKindName(FailureKind::NotStarted));
+    const std::string skipped(FailureKindName(FailureKind::Skipped));
     const size_t routers = tally.routers;
     std::string out = shard.empty() ? std::string() : "Shard " + shard + ": ";
     out += std::to_string(routers) + (routers == 1 ? " router: " : " routers: ") +
@@ -120,12 +122,14 @@ std::string FleetSummaryText(const FleetTally& tally, double seconds, const std:
         out += " (";
         bool first = true;
         for (const auto& [name, count] : tally.outcomes) {
-            if (name == "ok" || name == interrupted || name == not_started) continue;
+            if (name == "ok" || name == interrupted || name == not_started || name == skipped)
+                continue;
             out += (first ? "" : ", ") + std::to_string(count) + " " + name;
             first = false;
         }
         out += ")";
     }
+    if (tally.skipped > 0) out += ", " + std::to_string(tally.skipped) + " " + skipped;
     if (!stopped_by.empty()) {
         out += ", " + std::to_string(tally.interrupted) + " " + interrupted + ", " +
                std::to_string(tally.not_started) + " " + not_started;

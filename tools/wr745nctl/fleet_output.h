@@ -31,12 +31,13 @@ struct FleetTally {
     // Routers of a stopped run, neither ok nor failed.
     size_t interrupted = 0;
     size_t not_started = 0;
+    size_t skipped = 0;                      // left alone on purpose: neither ok nor failed
     std::map<std::string, size_t> outcomes;  // routers per outcome name, "ok" included
     Versions firmware;
     Versions hardware;
 
     void Add(const FleetRow& row);
-    size_t failed() const { return routers - ok - interrupted - not_started; }
+    size_t failed() const { return routers - ok - interrupted - not_started - skipped; }
 };
 
 // One JSON line for one router, with its line end.

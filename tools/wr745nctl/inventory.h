@@ -13,21 +13,16 @@ struct InventoryEntry {
     int line = 0;
 };
 
-// --inventory - reads the inventory from standard input.
-inline constexpr const char* kInventoryFromStandardInput = "-";
-
-// Throws UsageError naming the file and line for anything it cannot use,
-// never echoing a line that is too long. A UTF-8 byte-order mark at the
-// start is skipped; lines may end in LF or CR LF.
+// Read as ReadCsvFile reads (csv_file.h); "-" is standard input. Throws
+// UsageError naming the file and line for anything it cannot use.
 std::vector<InventoryEntry> ReadInventory(const std::string& path);
 
 // For a command that changes routers: throws UsageError naming both lines
 // when two entries name the same address (host names in any case).
 void RefuseRepeatedAddresses(const std::string& path, const std::vector<InventoryEntry>& entries);
 
-// The inventory as messages name it: its path, or "standard input".
-std::string InventoryName(const std::string& path);
-// Where an entry stands, for messages: "routers.csv line 3".
-std::string InventoryLine(const std::string& path, int line);
+// A path named in a CSV file, as the tool opens it: relative ones beside
+// that file (the current directory for standard input).
+std::string BesideCsvFile(const std::string& csv_path, const std::string& named);
 
 }  // namespace wr745nctl

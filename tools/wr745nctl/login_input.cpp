@@ -38,10 +38,15 @@ std::string ObtainAdminPassword(const CliOptions& options, const std::string& wh
 std::string ObtainNewSecret(const CliOptions& options, const Invocation& invocation) {
     if (invocation.new_secret == NewSecret::None) return {};
     const bool key = invocation.new_secret == NewSecret::WirelessKey;
-    const std::string typed =
+    return CheckNewSecret(
         ObtainSecret({options.secret_file, kSecretVariable,
                       key ? "New wireless key: " : "PPPoE password: ", true,
-                      key ? "the new wireless key" : "the PPPoE password", "--secret-file"});
+                      key ? "the new wireless key" : "the PPPoE password", "--secret-file"}),
+        invocation);
+}
+
+std::string CheckNewSecret(const std::string& typed, const Invocation& invocation) {
+    const bool key = invocation.new_secret == NewSecret::WirelessKey;
     const std::string topic(invocation.command->name);
     std::string gbk;
     if (!Utf8ToGbk(typed, &gbk)) {

@@ -22,4 +22,8 @@ std::string ObtainAdminPassword(const CliOptions& options, const std::string& wh
 // the router's code page and checked; empty when it sends none.
 std::string ObtainNewSecret(const CliOptions& options, const Invocation& invocation);
 
+// A new secret as ObtainNewSecret checks it, from wherever it came: the
+// router's code page, not empty, a pre-shared key's length.
+std::string CheckNewSecret(const std::string& typed, const Invocation& invocation);
+
 }  // namespace wr745nctl

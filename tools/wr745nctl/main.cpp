@@ -55,7 +55,8 @@ int Run(int argc, char** argv) {
     if (options.words[0] == "fleet") return RunFleet(options);
     if (options.fleet_option_given) {
         throw UsageError(
-            "--inventory, --jobs, --shard and --progress belong to fleet mode: "
+            "--inventory, --values, --output-dir, --jobs, --shard and --progress belong to fleet "
+            "mode: "
             "wr745nctl fleet --inventory FILE COMMAND",
             "fleet");
     }

@@ -91,7 +91,8 @@ constexpr std::array kOptions = {
     OptionDef{"wait", 0, V::Optional, "SECONDS", kTool, kCommandLineOnly,
               "reboot: return once the router has stopped answering and\n"
               "answers again, at most SECONDS later (default 90); exit\n"
-              "status 1 when it is not back by then",
+              "status 1 when it is not back by then. restore: how long\n"
+              "each change may keep the router away",
               [](O& o, const std::string& v) {
                   o.wait_seconds = v.empty() ? kRebootWaitSeconds : ParseSeconds(v, "--wait", "");
               }},
@@ -102,6 +103,10 @@ constexpr std::array kOptions = {
               [](O& o, const std::string& v) {
                   o.timeout_seconds = ParseSeconds(v, "--timeout", " (0 for none)");
               }},
+    OptionDef{"output", 'o', V::Required, "FILE", kTool, kCommandLineOnly,
+              "backup: write the document to FILE (mode 0600; it holds\n"
+              "the wireless key and the PPPoE password)",
+              [](O& o, const std::string& v) { o.output_file = v; }},
     OptionDef{"json", 0, V::None, "", kTool, kCommandLineOnly,
               "one JSON document on standard output (JSON lines in fleet\n"
               "mode); schema/ in the sources describes every shape",
@@ -131,6 +136,15 @@ constexpr std::array kOptions = {
     OptionDef{"inventory", 0, V::Required, "FILE", kFleet, kCommandLineOnly,
               "the routers (- for standard input)",
               [](O& o, const std::string& v) { o.inventory = v; }},
+    OptionDef{"values", 0, V::Required, "FILE", kFleet, kCommandLineOnly,
+              "wifi name|channel|key, wan account: each router's value\n"
+              "from its row of FILE (CSV with a heading: address,name,\n"
+              "channel,key_file,account,pppoe_password_file); a router\n"
+              "without a row or with an empty cell is skipped",
+              [](O& o, const std::string& v) { o.values_file = v; }},
+    OptionDef{"output-dir", 0, V::Required, "DIR", kFleet, kCommandLineOnly,
+              "backup: one file per router in DIR, ADDRESS.json (0600)",
+              [](O& o, const std::string& v) { o.output_dir = v; }},
     OptionDef{"jobs", 'j', V::Required, "N", kFleet, kCommandLineOnly,
               "routers handled at once (1 to 1024, default 8)",
               [](O& o, const std::string& v) { o.jobs = ParseJobs(v); }},

@@ -12,7 +12,8 @@ bool HasSpace(const std::string& text) { return text.find(' ') != std::string::n
 
 }  // namespace
 
-std::string ReadBackNote(const Invocation& invocation, const std::string& new_secret) {
+std::string ReadBackNote(const Invocation& invocation, const std::string& new_secret,
+                         const std::string& router) {
     const bool name_changes = HasSpace(invocation.text);
     const bool secret_changes = HasSpace(new_secret);
     if (!name_changes && !secret_changes) return {};
@@ -30,8 +31,9 @@ std::string ReadBackNote(const Invocation& invocation, const std::string& new_se
     } else {
         what = std::string(secret) + " will read back without its spaces";
     }
-    return "wr745nctl: note: the router keeps spaces, but its pages are read with them removed: " +
-           what + "\n";
+    return "wr745nctl: " + (router.empty() ? std::string() : router + ": ") +
+           "note: the router keeps spaces, but its pages are read with them removed: " + what +
+           "\n";
 }
 
 }  // namespace wr745nctl

@@ -10,7 +10,9 @@
 namespace wr745nctl {
 
 // One line for standard error, or empty when the values the invocation
-// writes read back as they are. Names the typed text, never a secret.
-std::string ReadBackNote(const Invocation& invocation, const std::string& new_secret);
+// writes read back as they are. Names the typed text, never a secret; and
+// `router`, when one router of many gets its own value.
+std::string ReadBackNote(const Invocation& invocation, const std::string& new_secret,
+                         const std::string& router = {});
 
 }  // namespace wr745nctl

@@ -33,8 +33,9 @@ struct Table {
 struct Report {
     std::vector<Field> fields;
     std::optional<Table> table;
-    std::string done;            // one sentence for a change that went through
-    bool sentence_only = false;  // people see only `done`, which says it all
+    std::string done;               // one sentence for a change that went through
+    bool sentence_only = false;     // people see only `done`, which says it all
+    bool shown_on_failure = false;  // a record worth seeing also when the command failed
 };
 
 }  // namespace wr745nctl

@@ -21,8 +21,14 @@ RouterOutcome CallRouter(const Invocation& invocation, const CommandContext& con
 
 CommandContext ContextFor(const Module& module, RouterLogin login, const CliOptions& options,
                           std::string new_secret) {
-    return {module, std::move(login), options.show_secrets, std::move(new_secret), options.dry_run,
-            {}};
+    return {module,
+            std::move(login),
+            options.show_secrets,
+            std::move(new_secret),
+            options.dry_run,
+            {},
+            options.output_file,
+            nullptr};
 }
 
 }  // namespace wr745nctl

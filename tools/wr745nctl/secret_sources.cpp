@@ -43,6 +43,13 @@ std::string ReadSecretFile(const std::string& path) {
     return read.secret;
 }
 
+void WarnIfOthersMayRead(const std::string& path) {
+    if (wr745n::host::OthersMayRead(path)) {
+        std::fprintf(stderr, "wr745nctl: warning: %s\n",
+                     wr745n::host::OthersMayReadWarning(path).c_str());
+    }
+}
+
 bool PromptHidden(const std::string& prompt, std::string* answer) {
     if (!isatty(STDIN_FILENO)) return false;
     termios terminal{};

@@ -15,6 +15,10 @@ inline constexpr const char* kSecretVariable = "WR745N_SECRET";
 // read it.
 std::string ReadSecretFile(const std::string& path);
 
+// Warns on standard error when a regular file at `path` may be read by
+// users other than its owner.
+void WarnIfOthersMayRead(const std::string& path);
+
 struct SecretSource {
     std::string file;         // from --password-file / --secret-file, may be empty
     const char* variable;     // environment variable tried next

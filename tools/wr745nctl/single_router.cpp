@@ -13,6 +13,7 @@
 #include "login_input.h"
 #include "read_back_note.h"
 #include "report_output.h"
+#include "restore_command.h"
 #include "router_call.h"
 
 namespace wr745nctl {
@@ -109,6 +110,21 @@ TimedOutcome CallWithin(const Invocation& invocation, const CommandContext& cont
     return timed;
 }
 
+// The backup holds secrets: it goes to a terminal, a pipe or a file the
+// shell creates with the umask only when --show-secrets asks for that.
+void RefuseBackupToStandardOutput(const CliOptions& options, const Invocation& invocation) {
+    if (invocation.command->id != CommandId::Backup || !options.output_file.empty()) return;
+    if (!options.show_secrets) {
+        throw UsageError(
+            "a backup holds the wireless key and the PPPoE password: write it to a file "
+            "readable by you alone with --output FILE, or give --show-secrets to print it",
+            "backup");
+    }
+    if (options.format == OutputFormat::Csv) {
+        throw UsageError("a backup is a JSON document: --csv does not apply", "backup");
+    }
+}
+
 }  // namespace
 
 int RunSingleRouter(const CliOptions& options) {
@@ -116,6 +132,7 @@ int RunSingleRouter(const CliOptions& options) {
     const Invocation invocation =
         ParseInvocation(std::span<const std::string>(options.words).subspan(1), options);
     CheckRouterAddress(address);
+    RefuseBackupToStandardOutput(options, invocation);
 
     Module module;
     std::string load_error;
@@ -137,22 +154,40 @@ int RunSingleRouter(const CliOptions& options) {
         context.note = [](const std::string& line) { Print(stderr, "wr745nctl: " + line + "\n"); };
     }
 
-    const auto [outcome, abandoned] =
-        CallWithin(invocation, context, options.timeout_seconds.value_or(0));
+    // A restore runs change after change, each bounded by --wait, and keeps
+    // its record when a signal stops it; --timeout does not apply.
+    int stop_signal = 0;
+    TimedOutcome timed;
+    if (invocation.command->id == CommandId::Restore && !options.dry_run) {
+        WatchedRestore watched = RestoreWatchingSignals(invocation, context);
+        timed = {std::move(watched.outcome), watched.abandoned};
+        stop_signal = watched.stop_signal;
+    } else {
+        timed = CallWithin(invocation, context, options.timeout_seconds.value_or(0));
+    }
+    const auto& [outcome, abandoned] = timed;
     const bool ok = !outcome.failure;
-    switch (options.format) {
-        case OutputFormat::Json:
-            Print(stdout, JsonDocument(address, invocation, outcome));
-            break;
-        case OutputFormat::Csv:
-            if (ok) Print(stdout, CsvReport(outcome.result.report));
-            break;
-        case OutputFormat::Text:
-            if (ok) Print(stdout, TextReport(outcome.result.report));
-            break;
+    const Report& report = outcome.result.report;
+    const bool report_shown = ok || report.shown_on_failure;
+    if (ok && !outcome.result.document.empty()) {
+        Print(stdout, outcome.result.document);
+    } else {
+        switch (options.format) {
+            case OutputFormat::Json:
+                Print(stdout, JsonDocument(address, invocation, outcome));
+                break;
+            case OutputFormat::Csv:
+                if (report_shown) Print(stdout, CsvReport(report));
+                break;
+            case OutputFormat::Text:
+                if (report_shown) Print(stdout, TextReport(report));
+                break;
+        }
     }
     if (!ok) Print(stderr, "wr745nctl: " + outcome.failure->message + "\n");
-    const int status = ok ? kExitSuccess : kExitOperationFailed;
+    const int status = stop_signal != 0 ? kExitSignalBase + stop_signal
+                       : ok             ? kExitSuccess
+                                        : kExitOperationFailed;
     if (abandoned) {
         // The given-up call still runs in the module on this function's
         // data: end here rather than unwind under it.

@@ -1,6 +1,7 @@
 // wan and its changes.
 #include "commands.h"
 #include "host_library.h"
+#include "router_settings.h"
 #include "setting_fields.h"
 #include "setting_names.h"
 #include "wan_reads.h"
@@ -9,14 +10,9 @@ namespace wr745nctl {
 
 namespace {
 
-// The status page numbers the connection types dynamic 0, static 1, PPPoE
-// 2; in the name table they stand as SetRouteDialMode numbers them.
 std::string ConnectionTypeName(int router_type) {
-    constexpr int kDialModeOf[] = {1, 0, 2};
-    if (router_type >= 0 && router_type < 3) {
-        return std::string(kConnectionTypes.Name(kDialModeOf[router_type]));
-    }
-    return "unknown (" + std::to_string(router_type) + ")";
+    const std::string name = WanTypeName(router_type);
+    return name.empty() ? "unknown (" + std::to_string(router_type) + ")" : name;
 }
 
 std::string RequestedTypeName(int dial_mode) {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace wr745n::tool_testing {
+namespace wr745nctl {
 
 namespace {
 
@@ -43,6 +43,7 @@ private:
     bool Value(Json* value) {
         if (pos_ >= text_.size()) return Fail("value expected");
         const char c = text_[pos_];
+        if ((c == '{' || c == '[') && ++depth_ > kMaxJsonDepth) return Fail("nested too deep");
         if (c == '{') return Object(value);
         if (c == '[') return Array(value);
         if (c == '"') {
@@ -176,6 +177,7 @@ private:
         Space();
         if (pos_ < text_.size() && text_[pos_] == ']') {
             ++pos_;
+            --depth_;
             return true;
         }
         while (true) {
@@ -187,6 +189,7 @@ private:
             if (pos_ >= text_.size()) return Fail("array not closed");
             if (text_[pos_] == ']') {
                 ++pos_;
+                --depth_;
                 return true;
             }
             if (text_[pos_++] != ',') return Fail("comma expected in array");
@@ -198,6 +201,7 @@ private:
         Space();
         if (pos_ < text_.size() && text_[pos_] == '}') {
             ++pos_;
+            --depth_;
             return true;
         }
         while (true) {
@@ -213,11 +217,12 @@ private:
             Space();
             Json member;
             if (!Value(&member)) return false;
-            value->members.emplace_back(std::move(key), std::move(member));
+            value->members.push_back({std::move(key), std::move(member)});
             Space();
             if (pos_ >= text_.size()) return Fail("object not closed");
             if (text_[pos_] == '}') {
                 ++pos_;
+                --depth_;
                 return true;
             }
             if (text_[pos_++] != ',') return Fail("comma expected in object");
@@ -226,6 +231,7 @@ private:
 
     std::string_view text_;
     size_t pos_ = 0;
+    int depth_ = 0;
     std::string error_;
 };
 
@@ -267,4 +273,4 @@ bool ParseJsonLines(std::string_view text, std::vector<Json>* values, std::strin
     return true;
 }
 
-}  // namespace wr745n::tool_testing
+}  // namespace wr745nctl

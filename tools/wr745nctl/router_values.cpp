@@ -1,0 +1,124 @@
+#include "router_values.h"
+
+#include <map>
+
+#include "cli_options.h"
+#include "csv_file.h"
+#include "login_input.h"
+#include "secret_sources.h"
+
+namespace wr745nctl {
+
+namespace {
+
+constexpr ValueColumn kNameColumns[] = {ValueColumn::Name};
+constexpr ValueColumn kChannelColumns[] = {ValueColumn::Channel};
+constexpr ValueColumn kKeyColumns[] = {ValueColumn::KeyFile};
+constexpr ValueColumn kAccountColumns[] = {ValueColumn::Account, ValueColumn::PppoePasswordFile};
+
+// The secret files, each read once however many rows name it.
+class SecretFiles {
+public:
+    const std::string& Read(const std::string& path, const std::string& where) {
+        auto found = read_.find(path);
+        if (found != read_.end()) return found->second;
+        try {
+            return read_.emplace(path, ReadSecretFile(path)).first->second;
+        } catch (const UsageError& error) {
+            throw UsageError(where + ": " + error.what(), "fleet");
+        }
+    }
+
+private:
+    std::map<std::string, std::string> read_;
+};
+
+RouterChange Skipped(std::string why) {
+    RouterChange change;
+    change.skipped_because = std::move(why);
+    return change;
+}
+
+RouterChange ChangeFor(const RouterValues* row, const ValuesFile& values, const Invocation& command,
+                       SecretFiles& secrets) {
+    const std::string file = CsvFileName(values.path);
+    if (row == nullptr) return Skipped("not touched: " + file + " has no row for it");
+    const std::string where = CsvFileLine(values.path, row->line);
+    for (const ValueColumn column : ValueColumnsOf(command.command->id)) {
+        if (row->Cell(column).empty()) {
+            return Skipped("not touched: " + where + " leaves " +
+                           std::string(ColumnHeading(column)) + " empty");
+        }
+    }
+    RouterChange change;
+    Invocation& invocation = change.invocation.emplace(command);
+    const auto columns = ValueColumnsOf(command.command->id);
+    std::vector<std::string> arguments;
+    if (!kValueColumns[static_cast<size_t>(columns[0])].names_file) {
+        arguments.push_back(row->Cell(columns[0]));
+    }
+    try {
+        invocation.command->prepare(arguments, invocation);
+        const ValueColumn secret_column = invocation.new_secret == NewSecret::WirelessKey
+                                              ? ValueColumn::KeyFile
+                                              : ValueColumn::PppoePasswordFile;
+        if (invocation.new_secret != NewSecret::None) {
+            change.new_secret =
+                CheckNewSecret(secrets.Read(row->Cell(secret_column), where), invocation);
+        }
+    } catch (const UsageError& error) {
+        const std::string message = error.what();
+        if (message.starts_with(where)) throw;
+        throw UsageError(where + ": " + message, "fleet");
+    }
+    return change;
+}
+
+}  // namespace
+
+std::span<const ValueColumn> ValueColumnsOf(CommandId command) {
+    switch (command) {
+        case CommandId::WifiName:
+            return kNameColumns;
+        case CommandId::WifiChannel:
+            return kChannelColumns;
+        case CommandId::WifiKey:
+            return kKeyColumns;
+        case CommandId::WanAccount:
+            return kAccountColumns;
+        default:
+            return {};
+    }
+}
+
+std::vector<RouterChange> ChangesFromValues(const ValuesFile& values, const Invocation& command,
+                                            const std::vector<InventoryEntry>& entries,
+                                            const std::string& inventory_path) {
+    const std::string file = CsvFileName(values.path);
+    for (const ValueColumn column : ValueColumnsOf(command.command->id)) {
+        if (!values.HasColumn(column)) {
+            throw UsageError(file + " has no column " + std::string(ColumnHeading(column)) +
+                                 ", which " + std::string(command.command->name) +
+                                 " takes each router's value from",
+                             "fleet");
+        }
+    }
+    std::map<std::string, bool> in_inventory;
+    for (const auto& entry : entries) in_inventory[AddressKey(entry.address)] = true;
+    for (const auto& row : values.rows) {
+        if (!in_inventory.contains(AddressKey(row.address))) {
+            throw UsageError(CsvFileLine(values.path, row.line) + ": " + row.address +
+                                 " is not in the inventory " + CsvFileName(inventory_path),
+                             "fleet");
+        }
+    }
+    SecretFiles secrets;
+    std::vector<RouterChange> changes;
+    changes.reserve(entries.size());
+    for (const auto& entry : entries) {
+        changes.push_back(ChangeFor(values.Find(entry.address), values, command, secrets));
+    }
+    return changes;
+}
+
+}  // namespace wr745nctl
