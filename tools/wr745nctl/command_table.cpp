@@ -127,52 +127,52 @@ constexpr std::array kCommands = {
                "Asks the device's start page for the model name. Exit status 0 when it is a\n"
                "TL-WR745N, 1 when it is not or cannot be asked (the reason is shown).\n"
                "\nExample:\n  wr745nctl --password-file ~/.wr745n 192.168.1.1 detect\n",
-               0, false, false, nullptr, RunDetect, nullptr},
+               0, false, nullptr, RunDetect, nullptr},
     CommandDef{CommandId::Info, "info", "info", "model check, firmware and hardware version",
                "Checks the model, then reads the firmware and hardware versions from the\n"
                "status page. `info firmware` and `info hardware` read one of them only.\n"
                "\nExamples:\n  wr745nctl 192.168.1.1 info\n"
                "  wr745nctl --json 192.168.1.1 info firmware\n",
-               0, false, false, nullptr, RunInfo, nullptr},
+               0, false, nullptr, RunInfo, nullptr},
     CommandDef{CommandId::InfoFirmware, "info firmware", "info firmware",
                "the firmware version only",
                "Reads the firmware version.\n"
                "\nExample:\n  wr745nctl fleet --inventory routers.csv info firmware\n",
-               0, false, false, nullptr, RunInfoFirmware, nullptr},
+               0, false, nullptr, RunInfoFirmware, nullptr},
     CommandDef{CommandId::InfoHardware, "info hardware", "info hardware",
                "the hardware version only",
                "Reads the hardware version.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 info hardware\n",
-               0, false, false, nullptr, RunInfoHardware, nullptr},
+               0, false, nullptr, RunInfoHardware, nullptr},
     CommandDef{CommandId::Wifi, "wifi", "wifi",
                "wireless network: on/off, name, channel, security mode",
                "Reads the wireless settings. The key is read and shown only with\n"
                "--show-secrets. Security modes: none, wep, psk1, psk2, psk3.\n"
                "\nExamples:\n  wr745nctl 192.168.1.1 wifi\n"
                "  wr745nctl --show-secrets --json 192.168.1.1 wifi\n",
-               0, false, false, nullptr, RunWifi, nullptr},
+               0, false, nullptr, RunWifi, nullptr},
     CommandDef{CommandId::WifiOn, "wifi on", "wifi on", "switch the wireless network on",
                "Switches the wireless network on.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 wifi on\n",
-               0, true, false, nullptr, RunWifiOn, DescribeWifiOn},
+               0, false, nullptr, RunWifiOn, DescribeWifiOn},
     CommandDef{CommandId::WifiOff, "wifi off", "wifi off", "switch the wireless network off",
                "Switches the wireless network off. Clients on the wireless network lose\n"
                "their connection, perhaps your own.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 wifi off\n",
-               0, true, false, nullptr, RunWifiOff, DescribeWifiOff},
+               0, false, nullptr, RunWifiOff, DescribeWifiOff},
     CommandDef{CommandId::WifiName, "wifi name", "wifi name NAME",
                "set the network name (SSID); the router reboots",
                "Sets the wireless network's name (1 to 32 bytes in the router's code page;\n"
                "Chinese characters take two). The wireless network must be on. The router\n"
                "reboots afterwards.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 wifi name Office-2\n",
-               1, true, false, ReadNetworkName, RunWifiName, DescribeWifiName},
+               1, false, ReadNetworkName, RunWifiName, DescribeWifiName},
     CommandDef{CommandId::WifiChannel, "wifi channel", "wifi channel N",
                "set the channel (1-13); the router reboots",
                "Sets the wireless channel, 1 to 13. The wireless network must be on. The\n"
                "router reboots afterwards.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 wifi channel 11\n",
-               1, true, false, ReadChannel, RunWifiChannel, DescribeWifiChannel},
+               1, false, ReadChannel, RunWifiChannel, DescribeWifiChannel},
     CommandDef{CommandId::WifiSecurity, "wifi security", "wifi security MODE",
                "set the security mode (none, wep, psk1, psk2, psk3); the router reboots",
                "Sets the security mode: none, wep, psk1, psk2 or psk3 (modes 0 to 4). Every\n"
@@ -181,43 +181,43 @@ constexpr std::array kCommands = {
                "A pre-shared key has 8 to 63 characters. The router reboots afterwards.\n"
                "\nExamples:\n  wr745nctl --secret-file new-key.txt 192.168.1.1 wifi security psk3\n"
                "  wr745nctl 192.168.1.1 wifi security none\n",
-               1, true, false, ReadSecurityMode, RunWifiSecurity, DescribeWifiSecurity},
+               1, false, ReadSecurityMode, RunWifiSecurity, DescribeWifiSecurity},
     CommandDef{CommandId::WifiKey, "wifi key", "wifi key",
                "set a new wireless key, keeping the mode; the router reboots",
                "Sets a new WEP key or passphrase and keeps the security mode. The key comes\n"
                "from --secret-file FILE, from WR745N_SECRET, or from a prompt on the\n"
                "terminal, never from the command line. The router reboots afterwards.\n"
                "\nExample:\n  wr745nctl --secret-file new-key.txt 192.168.1.1 wifi key\n",
-               0, true, false, AskForNewKey, RunWifiKey, DescribeWifiKey},
+               0, false, AskForNewKey, RunWifiKey, DescribeWifiKey},
     CommandDef{CommandId::Wan, "wan", "wan",
                "WAN link, connection type, addresses, DNS, PPPoE account",
                "Reads the WAN side: link, connection type (dynamic, static, pppoe), IP\n"
                "address, mask, gateway, DNS servers and the PPPoE account name. The PPPoE\n"
                "password is shown only with --show-secrets.\n"
                "\nExample:\n  wr745nctl --json 192.168.1.1 wan\n",
-               0, false, false, nullptr, RunWan, nullptr},
+               0, false, nullptr, RunWan, nullptr},
     CommandDef{CommandId::WanType, "wan type", "wan type static|dynamic|pppoe",
                "set the WAN connection type; the router reboots",
                "Switches the WAN connection type, keeping the addresses and PPPoE account\n"
                "the router holds. The router reboots afterwards.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 wan type dynamic\n",
-               1, true, false, ReadConnectionType, RunWanType, DescribeWanType},
+               1, false, ReadConnectionType, RunWanType, DescribeWanType},
     CommandDef{CommandId::WanAccount, "wan account", "wan account NAME",
                "set the PPPoE account (and type PPPoE); the router reboots",
                "Sets the PPPoE account name and password and switches the WAN side to\n"
                "PPPoE. The password comes from --secret-file FILE, from WR745N_SECRET, or\n"
                "from a prompt on the terminal. The router reboots afterwards.\n"
                "\nExample:\n  wr745nctl --secret-file pppoe.txt 192.168.1.1 wan account user@isp\n",
-               1, true, false, ReadAccount, RunWanAccount, DescribeWanAccount},
+               1, false, ReadAccount, RunWanAccount, DescribeWanAccount},
     CommandDef{CommandId::Hosts, "hosts", "hosts", "hosts holding a DHCP lease, wired or wireless",
                "Lists the hosts that hold a DHCP lease: IP address, MAC address, name and\n"
                "whether the router sees them on the wireless network.\n"
                "\nExamples:\n  wr745nctl 192.168.1.1 hosts\n  wr745nctl --csv 192.168.1.1 hosts\n",
-               0, false, false, nullptr, RunHosts, nullptr},
+               0, false, nullptr, RunHosts, nullptr},
     CommandDef{CommandId::Log, "log", "log", "the router's system log",
                "Shows the router's system log, one entry a line, oldest first.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 log\n",
-               0, false, false, nullptr, RunLog, nullptr},
+               0, false, nullptr, RunLog, nullptr},
     CommandDef{CommandId::Reboot, "reboot", "reboot [--wait [SECONDS]]",
                "reboot the router (asks first; --yes when not on a terminal)",
                "Reboots the router. On a terminal the tool asks first; otherwise --yes is\n"
@@ -226,14 +226,14 @@ constexpr std::array kCommands = {
                "after the reboot was accepted; exit status 1 when it is not back by then.\n"
                "\nExamples:\n  wr745nctl --yes 192.168.1.1 reboot\n"
                "  wr745nctl --yes 192.168.1.1 reboot --wait 120\n",
-               0, true, true, nullptr, RunReboot, DescribeReboot},
+               0, true, nullptr, RunReboot, DescribeReboot},
     CommandDef{CommandId::FactoryReset, "factory-reset", "factory-reset",
                "reset to factory settings (asks first; --yes when not on a terminal)",
                "Resets the router to its factory settings: its address, administrator\n"
                "password, wireless and WAN settings are lost. On a terminal the tool asks\n"
                "first (type yes); otherwise --yes is needed.\n"
                "\nExample:\n  wr745nctl --yes 192.168.1.1 factory-reset\n",
-               0, true, true, nullptr, RunFactoryReset, DescribeFactoryReset},
+               0, true, nullptr, RunFactoryReset, DescribeFactoryReset},
     CommandDef{CommandId::Backup, "backup", "backup [--output FILE]",
                "every setting read into one JSON document (holds secrets)",
                "Reads every setting the plug-in can read: the model check, firmware and\n"
@@ -246,7 +246,7 @@ constexpr std::array kCommands = {
                "--output-dir DIR writes DIR/ADDRESS.json for every router.\n"
                "\nExamples:\n  wr745nctl 192.168.1.1 backup --output office.json\n"
                "  wr745nctl fleet --inventory routers.csv backup --output-dir backups\n",
-               0, false, false, nullptr, RunBackup, nullptr},
+               0, false, nullptr, RunBackup, nullptr},
     CommandDef{CommandId::Restore, "restore", "restore FILE [--wait SECONDS]",
                "write a backup back: only what differs, each change checked",
                "Compares the backup in FILE with what the router holds now and writes back\n"
@@ -264,13 +264,8 @@ constexpr std::array kCommands = {
                "--dry-run shows the comparison and sends nothing.\n"
                "\nExamples:\n  wr745nctl --dry-run 192.168.1.1 restore office.json\n"
                "  wr745nctl 192.168.1.1 restore office.json --wait 120\n",
-               1, true, false, ReadBackup, RunRestore, DescribeRestore},
+               1, false, ReadBackup, RunRestore, DescribeRestore},
 };
-
-// A command changes the router exactly when a dry run can describe it.
-static_assert(std::all_of(kCommands.begin(), kCommands.end(), [](const CommandDef& command) {
-    return command.changes_router == (command.describe != nullptr);
-}));
 
 }  // namespace
 

@@ -60,11 +60,13 @@ struct CommandDef {
     std::string_view summary;  // one line for the command list
     std::string_view details;  // the rest of its help, examples included
     size_t argument_count;     // words after the command words
-    bool changes_router;
-    bool asks_confirmation;  // on a terminal; --yes otherwise
-    ArgumentReader prepare;  // null for a command without arguments or secrets
+    bool asks_confirmation;    // on a terminal; --yes otherwise
+    ArgumentReader prepare;    // null for a command without arguments or secrets
     CommandHandler run;
     ChangeDescriber describe;  // null for a command that changes nothing
+
+    // A command changes the router exactly when a dry run can describe it.
+    bool ChangesRouter() const { return describe != nullptr; }
 };
 
 std::span<const CommandDef> AllCommands();

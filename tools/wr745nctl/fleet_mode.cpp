@@ -144,7 +144,7 @@ int RunFleet(const CliOptions& options) {
     const Invocation invocation = ParseInvocation(words, options);
     const std::string command(invocation.command->name);
     if (options.inventory.empty()) throw UsageError("fleet mode needs --inventory FILE", "fleet");
-    if (invocation.command->changes_router && !options.yes && !options.dry_run) {
+    if (invocation.command->ChangesRouter() && !options.yes && !options.dry_run) {
         throw UsageError(command + " changes every router of the inventory: add --yes to go on",
                          "fleet");
     }
