@@ -16,6 +16,7 @@
 #include "progress_bar.h"
 #include "secret_sources.h"
 #include "stop_signals.h"
+#include "visible_text.h"
 
 namespace wr745nctl {
 
@@ -48,8 +49,7 @@ std::vector<RouterLogin> Logins(const CliOptions& options,
                                 .first;
                 } catch (const UsageError& error) {
                     throw UsageError(
-                        InventoryLine(options.inventory, entry.line) + ": " + error.what(),
-                        "fleet");
+                        InventoryLine(options.inventory, entry.line) + ": " + error.text, "fleet");
                 }
             }
             login.password = found->second;
@@ -116,7 +116,7 @@ int RunFleet(const CliOptions& options) {
     Module module;
     std::string load_error;
     if (!LoadModule(options.module_path, &module, &load_error)) {
-        Print(stderr, "wr745nctl: " + load_error + "\n");
+        Print(stderr, "wr745nctl: " + VisibleText(load_error) + "\n");
         return kExitModule;
     }
     const std::vector<RouterLogin> logins = Logins(options, entries);

@@ -12,6 +12,7 @@
 
 #include "cli_options.h"
 #include "host_library.h"
+#include "visible_text.h"
 
 namespace wr745nctl {
 
@@ -42,8 +43,9 @@ std::string ReadSecretFile(const std::string& path) {
     struct stat status {};
     if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
         (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        const std::string shown = VisibleText(path);
         std::fprintf(stderr, "wr745nctl: warning: %s may be read by other users (chmod 600 %s)\n",
-                     path.c_str(), path.c_str());
+                     shown.c_str(), shown.c_str());
     }
     std::string line;
     switch (ReadBoundedLine(file, &line)) {
@@ -71,7 +73,7 @@ bool PromptHidden(const std::string& prompt, std::string* answer) {
     terminal.c_lflag |= ECHONL;
     g_echo_off = 1;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminal);
-    std::fputs(prompt.c_str(), stderr);
+    std::fputs(VisibleText(prompt).c_str(), stderr);  // it names the user given
     std::fflush(stderr);
     std::string line;
     const bool got = static_cast<bool>(std::getline(std::cin, line));

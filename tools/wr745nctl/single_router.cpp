@@ -10,6 +10,7 @@
 #include "json_writer.h"
 #include "login_input.h"
 #include "report_output.h"
+#include "visible_text.h"
 
 namespace wr745nctl {
 
@@ -18,6 +19,11 @@ namespace {
 void Print(FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fflush(stream);
+}
+
+// A message on standard error, which may quote the address or a path.
+void PrintError(const std::string& message) {
+    Print(stderr, "wr745nctl: " + VisibleText(message) + "\n");
 }
 
 std::string JsonDocument(const std::string& address, const Invocation& invocation,
@@ -82,7 +88,7 @@ int RunSingleRouter(const CliOptions& options) {
     Module module;
     std::string load_error;
     if (!LoadModule(options.module_path, &module, &load_error)) {
-        Print(stderr, "wr745nctl: " + load_error + "\n");
+        PrintError(load_error);
         return kExitModule;
     }
 
@@ -90,7 +96,7 @@ int RunSingleRouter(const CliOptions& options) {
     context.login.password = ObtainAdminPassword(options, options.user + "@" + address);
     context.new_secret = ObtainNewSecret(options, invocation);
     if (!Confirmed(options, invocation, address)) {
-        Print(stderr, "wr745nctl: cancelled; nothing was sent to " + address + "\n");
+        PrintError("cancelled; nothing was sent to " + address);
         return kExitOperationFailed;
     }
 
@@ -112,7 +118,7 @@ int RunSingleRouter(const CliOptions& options) {
             break;
     }
     if (!result.ok) {
-        Print(stderr, "wr745nctl: " + diagnosis.message + "\n");
+        PrintError(diagnosis.message);
         return kExitOperationFailed;
     }
     return kExitSuccess;
