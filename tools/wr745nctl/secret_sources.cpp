@@ -7,8 +7,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
+#include <vector>
 
 #include "cli_options.h"
 #include "host_library.h"
@@ -27,6 +29,21 @@ void RestoreEchoAndDie(int signal_number) {
     if (g_echo_off) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved_terminal);
     std::signal(signal_number, SIG_DFL);
     std::raise(signal_number);
+}
+
+// Removes the variable and wipes its bytes: unsetenv only drops the entry
+// from environ, and the process's first environment, which
+// /proc/PID/environ shows for as long as it runs, would keep the secret.
+void EraseVariable(const char* name) {
+    const size_t length = std::strlen(name);
+    std::vector<char*> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=')
+            entries.push_back(*entry);
+    }
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): secrets are read before any thread starts
+    unsetenv(name);
+    for (char* entry : entries) std::memset(entry, 0, std::strlen(entry));
 }
 
 void StripLineEnd(std::string* line) {
@@ -90,10 +107,9 @@ bool PromptHidden(const std::string& prompt, std::string* answer) {
 std::string ObtainSecret(const SecretSource& source) {
     if (!source.file.empty()) return ReadSecretFile(source.file);
     if (const char* value = std::getenv(source.variable); value != nullptr) {
-        // Read once; nothing started later inherits it.
+        // Read once; nothing started later inherits it, nothing shows it.
         std::string secret = value;
-        // NOLINTNEXTLINE(concurrency-mt-unsafe): secrets are read before any thread starts
-        unsetenv(source.variable);
+        EraseVariable(source.variable);
         return secret;
     }
     std::string secret;
