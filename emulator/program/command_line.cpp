@@ -273,10 +273,14 @@ bool PlaceRouters(const Choices& choices, EmulatorOptions& options, std::string*
     }
     std::string address = first;
     options.routers.clear();
+    const std::string number = FirstNumberOf(first);
+    const std::string last = number + ".255.255.254";
     for (size_t index = 0; index < std::max<size_t>(routers, 1); ++index) {
-        if (FirstNumberOf(address) != FirstNumberOf(first)) {
-            *error = "--routers " + std::to_string(routers) + " from " + first +
-                     " would run past " + FirstNumberOf(first) + ".255.255.254";
+        // x.255.255.255 is within the first number too, but past its last.
+        if (FirstNumberOf(address) != number || address == number + ".255.255.255") {
+            *error = routers > 0 ? "--routers " + std::to_string(routers) + " from " + first +
+                                       " would run past " + last
+                                 : "--listen " + first + " lies past " + last;
             return false;
         }
         RouterOptions router;

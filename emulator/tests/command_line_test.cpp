@@ -71,6 +71,9 @@ TEST(CommandLine, TellsEachMistakeForWhatItIs) {
          "--routers 3 from 127.255.255.253 would run past 127.255.255.254"},
         {{"--listen", "255.255.255.254", "--routers", "2"},
          "--routers 2 from 255.255.255.254 would run past 255.255.255.254"},
+        {{"--listen", "127.255.255.255", "--routers", "1"},
+         "--routers 1 from 127.255.255.255 would run past 127.255.255.254"},
+        {{"--listen", "127.255.255.255"}, "--listen 127.255.255.255 lies past 127.255.255.254"},
         {{"--list-pages", "--dump-state"},
          "--list-pages and --dump-state print one thing each; give one of them"},
     };
