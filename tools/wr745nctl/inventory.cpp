@@ -58,11 +58,14 @@ const char* SplitRecord(const std::string& line, std::vector<std::string>* field
     return nullptr;
 }
 
-std::string Lowercase(std::string text) {
-    for (char& c : text) {
+// What two entries must not share: host names are the same in any case
+// and with or without the root's dot at the end.
+std::string SameRouterKey(std::string address) {
+    if (address.ends_with('.')) address.pop_back();
+    for (char& c : address) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
-    return text;
+    return address;
 }
 
 }  // namespace
@@ -136,10 +139,10 @@ std::vector<InventoryEntry> ReadInventory(const std::string& path) {
 }
 
 void RefuseRepeatedAddresses(const std::string& path, const std::vector<InventoryEntry>& entries) {
-    // Host names are the same in any case; the first line of each is kept.
+    // The first line of each is kept.
     std::map<std::string, int> first_lines;
     for (const auto& entry : entries) {
-        const auto [first, added] = first_lines.emplace(Lowercase(entry.address), entry.line);
+        const auto [first, added] = first_lines.emplace(SameRouterKey(entry.address), entry.line);
         if (added) continue;
         throw UsageError(InventoryName(path) + " lines " + std::to_string(first->second) + " and " +
                              std::to_string(entry.line) + " both name " + entry.address +
