@@ -224,9 +224,19 @@ bool ReadOptions(const std::vector<std::string>& args, Choices& choices, std::st
     opterr = 0;
     optind = 0;  // start afresh, also after an earlier parse
     for (;;) {
+        // The word the next option comes from: getopt_long would take the
+        // start of a name ("--rout") for the whole, but only full names are
+        // options, as in wr745nctl.
+        const char* next = argv[static_cast<size_t>(std::max(optind, 1))];
+        const std::string word = next != nullptr ? next : "";
         const int code =
             getopt_long(static_cast<int>(words.size()), argv.data(), "+:h", kOptions, nullptr);
         if (code == -1) break;
+        const std::string typed = word.substr(0, word.find('='));
+        if (typed.starts_with("--") && !OptionName(code).empty() && typed != OptionName(code)) {
+            *error = "unknown option " + typed;
+            return false;
+        }
         if (code == ':') {
             *error = OptionName(optopt) + " needs a value";
             return false;

@@ -63,6 +63,10 @@ TEST(CommandLine, TellsEachMistakeForWhatItIs) {
         {{"--verbose"}, "unknown option --verbose"},
         {{"--verbose=1"}, "unknown option --verbose"},
         {{"-x"}, "unknown option -x"},
+        // The start of a name is no option, however clearly it means one.
+        {{"--rout", "2"}, "unknown option --rout"},
+        {{"--dump"}, "unknown option --dump"},
+        {{"--port=0", "--he"}, "unknown option --he"},
         {{"--latency-ms"}, "--latency-ms needs a value"},
         {{"--reboot-slow=yes"}, "--reboot-slow takes no value"},
         {{"--port", "http"}, "bad value for --port: http"},
