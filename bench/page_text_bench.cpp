@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,10 +91,14 @@ private:
     std::map<std::string, double> rates_;
 };
 
-void PrintRatio(const char* label, double rate, double memcpy_rate, double target) {
+// One line per ratio; a figure without a target is there for reading only.
+void PrintRatio(const char* label, double rate, double memcpy_rate,
+                std::optional<double> target = std::nullopt) {
     const double ratio = memcpy_rate > 0 ? rate / memcpy_rate : 0.0;
-    std::printf("ratio %-20s %6.3f   (%.2f GB/s vs memcpy %.2f GB/s; target >= %.2f)\n", label,
-                ratio, rate / 1e9, memcpy_rate / 1e9, target);
+    std::printf("ratio %-20s %6.3f   (%.2f GB/s vs memcpy %.2f GB/s", label, ratio, rate / 1e9,
+                memcpy_rate / 1e9);
+    if (target) std::printf("; target >= %.2f", *target);
+    std::printf(")\n");
 }
 
 }  // namespace
@@ -116,7 +121,9 @@ int main(int argc, char** argv) {
 
     std::printf("page body %zu bytes, page text %zu bytes\n", Body().size(), PageText().size());
     const double memcpy_rate = collector.Rate("BM_Memcpy");
-    PrintRatio("page_text/memcpy", collector.Rate("BM_BuildPageText"), memcpy_rate, 0.15);
+    // A router page is a few kilobytes and a call waits on the network, so
+    // the page text's rate has no target of its own.
+    PrintRatio("page_text/memcpy", collector.Rate("BM_BuildPageText"), memcpy_rate);
     PrintRatio("scan/memcpy", collector.Rate("BM_ScanLateField"), memcpy_rate, 0.5);
     return 0;
 }

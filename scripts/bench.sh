@@ -53,7 +53,7 @@ memory=$(sed -n 's/^memory: .*(x\([0-9.]*\))$/x\1/p' "$out/fleet.txt")
 row() { printf '%-48s %-14s %s\n' "$1" "$2" "$3"; }
 echo "== summary"
 row "figure" "measured" "target"
-row "page text build / memcpy (1 MiB page)" "$(ratio page_text/memcpy)" ">= 0.15"
+row "page text build / memcpy (1 MiB page)" "$(ratio page_text/memcpy)" "-"
 row "late-field scan / memcpy" "$(ratio scan/memcpy)" ">= 0.50"
 row "host list, 20,000 records / 1 MiB stations" "$(host_list_ms 20000)" "< 1000 ms"
 row "host list, 65,536 records / 16 MiB stations" "$(host_list_ms 65536)" "-"

@@ -10,6 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 cppcheck valgrind
   libc++-14-dev libc++abi-14-dev
   time dpkg-dev file
+  python3-jsonschema
 )
 if [ "${1:-}" = "--runtime-only" ]; then
   packages=(cmake g++ make pkg-config libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev)

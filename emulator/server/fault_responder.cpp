@@ -18,6 +18,14 @@ int AnswerStatus(const Fault& fault, Connection& connection, httplib::Response& 
     return fault.status;
 }
 
+// The head of a 200 answer that announces the whole page, and the first
+// half of the page.
+void WriteHalfPage(const std::string& page, Connection& connection) {
+    connection.stream.WriteRaw("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                               std::to_string(page.size()) + "\r\n\r\n" +
+                               page.substr(0, page.size() / 2));
+}
+
 // Streams `size` bytes of script-like lines, with no length announced.
 void WriteHugeBody(size_t size, Connection& connection, const StopSignal& stop) {
     auto& stream = connection.stream;
@@ -72,11 +80,14 @@ int AnswerWithFault(const Fault& fault, Connection& connection, httplib::Respons
             silence();
             return 0;
         case Fault::Kind::ResetMidBody:
-            stream.WriteRaw("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                            std::to_string(page.size()) + "\r\n\r\n" +
-                            page.substr(0, page.size() / 2));
+            WriteHalfPage(page, connection);
             silence();
             connection.reset_on_close = true;
+            return 200;
+        case Fault::Kind::StallMidBody:
+            WriteHalfPage(page, connection);
+            stop.SleepFor(fault.duration);
+            silence();
             return 200;
         case Fault::Kind::Stall:
             stop.SleepFor(fault.duration);

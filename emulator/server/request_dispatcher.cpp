@@ -103,8 +103,9 @@ int RequestDispatcher::Answer(Connection& connection, const RawRequest& raw,
     auto fault = FaultFor(router, path);
     if (fault && !AltersNormalAnswer(fault->kind)) {
         std::string page;
-        if (fault->kind == Fault::Kind::ResetMidBody)
+        if (fault->kind == Fault::Kind::ResetMidBody || fault->kind == Fault::Kind::StallMidBody) {
             page = PageFor(router, path).value_or(std::string{});
+        }
         return AnswerWithFault(*fault, connection, response, page, stop_);
     }
 

@@ -163,7 +163,8 @@ TEST(CommandLine, RefusesFaultsThatCannotBeServed) {
         {"=close", "--fault path must start with / or be *: "},
         {"/a.htm?x=close", "--fault path without query string: /a.htm?x"},
         {"/=slow",
-         "unknown fault kind slow (known: status, close, reset, stall, no-final-newline, "
+         "unknown fault kind slow (known: status, close, reset, stall, stall-mid-body, "
+         "no-final-newline, "
          "chunked, empty, non-http, huge)"},
         {"/=close:1", "fault close takes no argument"},
         {"/=status:199", "fault status takes a status from 200 to 599 after its colon, not 199"},

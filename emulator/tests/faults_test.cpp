@@ -36,6 +36,8 @@ TEST_F(Faults, EachKindAsTheClientSeesIt) {
     redirect.status = 302;
     Fault huge = Make(Fault::Kind::HugeBody);
     huge.size = 1u << 20;
+    Fault stall_mid_body = Make(Fault::Kind::StallMidBody);
+    stall_mid_body.duration = std::chrono::milliseconds(300);
     struct Case {
         const char* name;
         Fault fault;
@@ -64,6 +66,14 @@ TEST_F(Faults, EachKindAsTheClientSeesIt) {
                        std::string::npos);
              EXPECT_LT(BodyOf(x.received).size(), page.size());
              EXPECT_TRUE(x.reset);
+         },
+         200},
+        {"stall mid-body", stall_mid_body,
+         [&](const RawExchange& x) {
+             EXPECT_EQ(x.received.rfind("HTTP/1.1 200 ", 0), 0u);
+             EXPECT_NE(x.received.find("Content-Length: " + std::to_string(page.size())), std::string::npos);
+             EXPECT_EQ(BodyOf(x.received), page.substr(0, page.size() / 2));
+             EXPECT_FALSE(x.reset);
          },
          200},
         {"no final line feed", Make(Fault::Kind::NoFinalLineFeed),

@@ -44,7 +44,7 @@
 // label is a number (decimal, or 0x/0X and hexadecimal digits; a trailing dot
 // aside) must be four decimal numbers 0-255 without leading zeros: forms such
 // as 192.168.001.010, 127.1 or 2130706433, which resolvers read as some other
-// address, reach no server either.
+// address, reach no server either; 192.168.1.1. is reached as 192.168.1.1.
 //
 // Time bounds, per request: 30 s to connect, 30 s for the next byte of the
 // answer, 120 s in all; a page body over 16 MiB is a failed fetch. An export's

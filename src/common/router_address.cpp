@@ -80,4 +80,10 @@ AddressCheck FindAddressProblem(std::string_view address) {
     return {};
 }
 
+std::string_view RouterHost(std::string_view address) {
+    if (address.size() < 2 || address.back() != '.') return address;
+    const std::string_view without_dot = address.substr(0, address.size() - 1);
+    return IsPlainDottedQuad(without_dot) ? without_dot : address;
+}
+
 }  // namespace wr745n

@@ -24,4 +24,10 @@ inline bool IsUsableRouterAddress(std::string_view address) {
     return FindAddressProblem(address).problem == AddressProblem::None;
 }
 
+// The host as it stands in the request URL. A usable address that ends in a
+// numeric label may carry one trailing dot, which the rule ignores; left in,
+// a resolver would look "192.0.2.1." up as a name and reach nothing, so it
+// goes. Host names keep theirs.
+std::string_view RouterHost(std::string_view address);
+
 }  // namespace wr745n

@@ -1,43 +1,59 @@
 #include "http/http_operation.h"
 
+#include <chrono>
 #include <curl/curl.h>
-#include <mutex>
+#include <optional>
 
-#include "http/page_text.h"
+#include "common/http_limits.h"
 #include "common/router_address.h"
+#include "http/curl_setup.h"
+#include "http/page_text.h"
 
 namespace wr745n {
-namespace {
-
-// Bounds that keep a stalled or hostile device from holding a host thread or
-// its memory for ever.
-constexpr long kConnectTimeoutSeconds = 30;
-constexpr long kStallSeconds = 30;
-constexpr long kRequestTimeoutSeconds = 120;
-constexpr size_t kMaxBodyBytes = 16u << 20;
-
-// curl's global state is made once and never torn down: the module is kept
-// resident (linked with -z nodelete), so resolver threads never outlive it.
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-}  // namespace
 
 struct CHttpOperation::Exchange {
+    using Clock = std::chrono::steady_clock;
+
     CURL* handle = nullptr;
     bool read_body = false;  // false: stop at the first body byte (commands)
     bool started = false;
     long status = 0;
     std::string body;
+    // Since when the request has waited for the next byte of its answer:
+    // from the moment it goes out on its connection, then from each byte
+    // that arrives. Unset while connecting, which has its own bound.
+    std::optional<Clock::time_point> waiting_since;
+
+    void RestartWait() { waiting_since = Clock::now(); }
 };
 
 namespace {
 
+using Exchange = CHttpOperation::Exchange;
+
+int OnRequestReady(void* user, char*, char*, int, int) {
+    static_cast<Exchange*>(user)->RestartWait();
+    return CURL_PREREQFUNC_OK;
+}
+
+size_t OnHeaderLine(char*, size_t size, size_t count, void* user) {
+    static_cast<Exchange*>(user)->RestartWait();
+    return size * count;
+}
+
+// Called by curl at least once a second while a transfer runs; ends it once
+// the answer has been silent for longer than the bound. The clock is the
+// monotonic one, so a change of the system time moves nothing.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto& since = static_cast<Exchange*>(user)->waiting_since;
+    const std::chrono::seconds bound(kNextByteTimeoutSeconds);
+    return since && Exchange::Clock::now() - *since > bound ? 1 : 0;
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    auto& exchange = *static_cast<CHttpOperation::Exchange*>(user);
+    auto& exchange = *static_cast<Exchange*>(user);
     const size_t bytes = size * count;
+    exchange.RestartWait();
     // A command needs only the status, and a page only the body of a 200.
     if (!exchange.read_body) return CURL_WRITEFUNC_ERROR;
     if (!exchange.started) {
@@ -47,60 +63,50 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
         if (status != 200) return CURL_WRITEFUNC_ERROR;
         curl_off_t length = -1;
         curl_easy_getinfo(exchange.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        if (length > 0 && static_cast<size_t>(length) <= kMaxBodyBytes) {
+        if (length > 0 && static_cast<size_t>(length) <= kMaxPageBytes) {
             exchange.body.reserve(static_cast<size_t>(length));
         }
     }
-    if (exchange.body.size() + bytes > kMaxBodyBytes) return CURL_WRITEFUNC_ERROR;
+    if (exchange.body.size() + bytes > kMaxPageBytes) return CURL_WRITEFUNC_ERROR;
     exchange.body.append(data, bytes);
     return bytes;
 }
 
 }  // namespace
 
-CHttpOperation::CHttpOperation() {
-    InitCurlOnce();
-    m_session = curl_easy_init();
-}
-
-CHttpOperation::~CHttpOperation() {
-    if (m_pConnection != nullptr) curl_url_cleanup(m_pConnection);
-    if (m_session != nullptr) curl_easy_cleanup(m_session);
-}
+CHttpOperation::CHttpOperation() : m_session(NewCurlSession()) {}
 
 int CHttpOperation::Connect(std::string_view address) {
-    if (m_session == nullptr || m_pConnection != nullptr || !IsUsableRouterAddress(address)) {
-        return 0;
-    }
-    CURLU* url = curl_url();
-    if (url == nullptr) return 0;
+    if (!m_session || !m_origin.empty() || !IsUsableRouterAddress(address)) return 0;
     // The URL API checks the host; the origin around it is fixed, and
     // writing it out here costs a fraction of having curl assemble it.
-    const std::string host(address);
-    if (curl_url_set(url, CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK) {
-        curl_url_cleanup(url);
-        return 0;
-    }
+    const CurlUrl url(curl_url());
+    const std::string host(RouterHost(address));
+    if (!url || curl_url_set(url.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK) return 0;
     m_origin = "http://" + host + ":80";
-    m_pConnection = url;
 
-    CURL* h = m_session;
+    CURL* h = m_session.get();
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(h, CURLOPT_PROXY, "");  // never through a proxy from the environment
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
     curl_easy_setopt(h, CURLOPT_TIMEOUT, kRequestTimeoutSeconds);
-    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxBodyBytes));
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxPageBytes));
+    // The wait for the next byte is timed here rather than with curl's
+    // low-speed limit, which averages over a window and lets a body that
+    // stops half way run on for seconds past the bound.
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, OnRequestReady);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeaderLine);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     return 0;
 }
 
 bool CHttpOperation::Perform(std::string_view path, std::string_view header, Exchange& exchange) {
-    if (m_pConnection == nullptr || path.empty() || path.front() != '/') return false;
+    if (m_origin.empty() || path.empty() || path.front() != '/') return false;
     // The path goes in whole: setting the query as a URL part would make curl
     // rewrite its percent escapes in lower case, and the router's fixed
     // paths must be sent exactly as written. Since the path starts with '/',
@@ -110,20 +116,20 @@ bool CHttpOperation::Perform(std::string_view path, std::string_view header, Exc
 
     // The authorization line as given, and no Accept line of curl's own.
     const std::string authorization(header);
-    curl_slist* headers = curl_slist_append(nullptr, authorization.c_str());
-    curl_slist* all = headers != nullptr ? curl_slist_append(headers, "Accept:") : nullptr;
-    if (all == nullptr) {
-        curl_slist_free_all(headers);
-        return false;
+    CurlHeaderList headers;
+    if (!headers.Append(authorization.c_str()) || !headers.Append("Accept:")) return false;
+    CURL* const h = m_session.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    exchange.handle = h;
+    for (const CURLoption data :
+         {CURLOPT_PREREQDATA, CURLOPT_HEADERDATA, CURLOPT_WRITEDATA, CURLOPT_XFERINFODATA}) {
+        curl_easy_setopt(h, data, &exchange);
     }
-    curl_easy_setopt(m_session, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(m_session, CURLOPT_HTTPHEADER, all);
-    exchange.handle = m_session;
-    curl_easy_setopt(m_session, CURLOPT_WRITEDATA, &exchange);
-    const CURLcode result = curl_easy_perform(m_session);
-    curl_easy_getinfo(m_session, CURLINFO_RESPONSE_CODE, &exchange.status);
-    curl_easy_setopt(m_session, CURLOPT_HTTPHEADER, nullptr);
-    curl_slist_free_all(all);
+    const CURLcode result = curl_easy_perform(h);
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &exchange.status);
+    // The handle outlives this request's header list.
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
     return result == CURLE_OK;
 }
 

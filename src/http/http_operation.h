@@ -6,16 +6,13 @@
 #include <string>
 #include <string_view>
 
-typedef void CURL;
-struct Curl_URL;
-typedef struct Curl_URL CURLU;
+#include "http/curl_handles.h"
 
 namespace wr745n {
 
 class CHttpOperation {
 public:
     CHttpOperation();
-    ~CHttpOperation();
     CHttpOperation(const CHttpOperation&) = delete;
     CHttpOperation& operator=(const CHttpOperation&) = delete;
 
@@ -35,9 +32,8 @@ public:
 private:
     bool Perform(std::string_view path, std::string_view header, Exchange& exchange);
 
-    CURL* m_session = nullptr;       // reused by every request, so they share a connection
-    CURLU* m_pConnection = nullptr;  // the origin as checked; null when the address is unusable
-    std::string m_origin;            // "http://<address>:80"
+    CurlEasy m_session;    // reused by every request, so they share a connection
+    std::string m_origin;  // "http://<address>:80" as checked; empty when the address is unusable
 };
 
 }  // namespace wr745n

@@ -9,6 +9,7 @@
 #endif
 
 #include "common/charset.h"
+#include "text/cpu_features.h"
 #include "text/text_search.h"
 
 namespace wr745n {
@@ -37,16 +38,6 @@ size_t CountLineFeedsBytewise(const char* p, const char* end) {
 }
 
 #if defined(__x86_64__)
-
-// The vector paths need AVX2; other processors take the byte-wise ones.
-bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("bmi") != 0 &&
-               __builtin_cpu_supports("bmi2") != 0;
-    }();
-    return has;
-}
 
 __attribute__((target("avx2"))) size_t CountLineFeedsAvx2(const char* p, const char* end) {
     const __m256i line_feed = _mm256_set1_epi8('\n');
@@ -125,7 +116,7 @@ __attribute__((target("avx2,bmi,bmi2"))) char* CopyRunsAvx2(const char*& in, con
 size_t CountLineFeeds(std::string_view body) {
     const char* const end = body.data() + body.size();
 #if defined(__x86_64__)
-    if (HasAvx2()) return CountLineFeedsAvx2(body.data(), end);
+    if (CpuHasAvx2()) return CountLineFeedsAvx2(body.data(), end);
 #endif
     return CountLineFeedsBytewise(body.data(), end);
 }
@@ -134,7 +125,7 @@ char* CopyLines(std::string_view body, char* out) {
     const char* in = body.data();
     const char* const end = in + body.size();
 #if defined(__x86_64__)
-    if (HasAvx2()) out = CopyRunsAvx2(in, end, out);
+    if (CpuHasAvx2()) out = CopyRunsAvx2(in, end, out);
 #endif
     while (in < end) out = PutByte(*in++, out);
     return out;

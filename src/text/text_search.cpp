@@ -8,13 +8,17 @@
 #include <immintrin.h>
 #endif
 
+#include "text/cpu_features.h"
+
 namespace wr745n {
 namespace {
+
+#if defined(__x86_64__)
 
 // A candidate is a start at which the text holds the needles' common byte
 // at offset `near` and their common byte at offset `far`; only candidates
 // are compared in full. Real needles (markers, "utf-8") rarely pass that
-// filter, so the loops run at the speed of the vector loads.
+// filter, so the loop runs at the speed of the vector loads.
 struct Needles {
     std::string_view one;
     std::string_view other;  // same length as `one`; may be the same text
@@ -26,8 +30,6 @@ struct Needles {
                (other.data() != one.data() && std::memcmp(at, other.data(), other.size()) == 0);
     }
 };
-
-#if defined(__x86_64__)
 
 // Bytes set where a candidate starts among the 32 positions from `at`.
 __attribute__((target("avx2"))) inline __m256i CandidatesAvx2(const char* at,
@@ -65,46 +67,12 @@ __attribute__((target("avx2"))) size_t FindAvx2(std::string_view text, const Nee
     return std::string_view::npos;
 }
 
-size_t FindSse2(std::string_view text, const Needles& needles, size_t& from) {
-    const __m128i near_byte = _mm_set1_epi8(needles.one[needles.near]);
-    const __m128i far_byte = _mm_set1_epi8(needles.one[needles.far]);
-    const char* const base = text.data();
-    const size_t reach = needles.one.size() - 1;
-    size_t at = from;
-    for (; at + reach + 16 <= text.size(); at += 16) {
-        const __m128i near =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at + needles.near));
-        const __m128i far =
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(base + at + needles.far));
-        const __m128i candidates =
-            _mm_and_si128(_mm_cmpeq_epi8(near, near_byte), _mm_cmpeq_epi8(far, far_byte));
-        for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(candidates)); mask != 0;
-             mask &= mask - 1) {
-            const size_t found = at + static_cast<size_t>(__builtin_ctz(mask));
-            if (needles.MatchAt(base + found)) return found;
-        }
-    }
-    from = at;
-    return std::string_view::npos;
-}
-
-bool HasAvx2() {
-    static const bool has = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") != 0;
-    }();
-    return has;
-}
-
-#endif
-
-// Needles no longer than the text, with their filter offsets set.
+// Needles no longer than the text, with their filter offsets set; only on
+// processors with the vector path.
 size_t FindNeedles(std::string_view text, const Needles& needles) {
     size_t from = 0;
-#if defined(__x86_64__)
-    const size_t found = HasAvx2() ? FindAvx2(text, needles, from) : FindSse2(text, needles, from);
+    const size_t found = FindAvx2(text, needles, from);
     if (found != std::string_view::npos) return found;
-#endif
     // The few starts the vector loop left at the end, byte by byte.
     const size_t size = needles.one.size();
     for (; from + size <= text.size(); ++from) {
@@ -113,26 +81,36 @@ size_t FindNeedles(std::string_view text, const Needles& needles) {
     return std::string_view::npos;
 }
 
+#endif
+
 }  // namespace
 
+// Without the vector path the standard library's search is used: on the
+// router's pages it runs as fast as a narrower vector filter would.
 size_t FindText(std::string_view text, std::string_view needle) {
-    if (needle.size() < 2 || needle.size() > text.size()) return text.find(needle);
-    return FindNeedles(text, Needles{needle, needle, 0, needle.size() - 1});
+#if defined(__x86_64__)
+    if (needle.size() >= 2 && needle.size() <= text.size() && CpuHasAvx2()) {
+        return FindNeedles(text, Needles{needle, needle, 0, needle.size() - 1});
+    }
+#endif
+    return text.find(needle);
 }
 
 size_t FindEither(std::string_view text, std::string_view one, std::string_view other) {
+#if defined(__x86_64__)
     // The filter needs two offsets at which both spellings agree.
     size_t near = std::string_view::npos;
     size_t far = std::string_view::npos;
-    if (one.size() == other.size() && one.size() <= text.size()) {
+    if (one.size() == other.size() && one.size() <= text.size() && CpuHasAvx2()) {
         for (size_t i = 0; i < one.size(); ++i) {
             if (one[i] != other[i]) continue;
             if (near == std::string_view::npos) near = i;
             far = i;
         }
     }
-    if (near == far) return std::min(FindText(text, one), FindText(text, other));
-    return FindNeedles(text, Needles{one, other, near, far});
+    if (near != far) return FindNeedles(text, Needles{one, other, near, far});
+#endif
+    return std::min(FindText(text, one), FindText(text, other));
 }
 
 }  // namespace wr745n

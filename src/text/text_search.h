@@ -13,9 +13,9 @@ namespace wr745n {
 size_t FindText(std::string_view text, std::string_view needle);
 
 // Position of the first occurrence of `one` or `other` in `text`, or npos.
-// Two spellings of the same length that agree in at least two places (such
-// as "utf-8" and "UTF-8") take one pass; others are searched one after the
-// other.
+// On processors with the vector path, two spellings of the same length that
+// agree in at least two places (such as "utf-8" and "UTF-8") take one pass;
+// others are searched one after the other.
 size_t FindEither(std::string_view text, std::string_view one, std::string_view other);
 
 }  // namespace wr745n

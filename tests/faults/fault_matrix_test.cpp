@@ -241,5 +241,27 @@ INSTANTIATE_TEST_SUITE_P(QueryAndCommand, StalledRouter,
                          ::testing::Values(ExportNamed("GetWifiSSID"), ExportNamed("RebootDevice")),
                          ExportName);
 
+// A page that stops half way through its body: the wait is timed from the
+// last byte that came, so the call ends 30 s after it, not when an average
+// over a window of seconds has fallen low enough. A command is left out: it
+// ends at its first body byte.
+class StalledRouterMidBody : public RouterTest {};
+
+TEST_F(StalledRouterMidBody, TheNextByteBoundEndsTheCallOnTime) {
+    Fault stall = Make(Fault::Kind::StallMidBody);
+    stall.duration = std::chrono::seconds(40);
+    router->SetFault("*", stall);
+
+    std::string ssid = "untouched";
+    const auto start = std::chrono::steady_clock::now();
+    const int result = plugin().GetWifiSSID(kAddress, kUser, kPassword, &ssid);
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(result, -1);
+    EXPECT_EQ(ssid, "untouched");
+    EXPECT_GE(took, std::chrono::seconds(30));
+    EXPECT_LE(took, std::chrono::milliseconds(31500));
+}
+
 }  // namespace
 }  // namespace wr745n::testing

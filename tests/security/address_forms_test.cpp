@@ -114,10 +114,13 @@ TEST_F(AddressForms, AddressesThatAreNoPlainHostReachNoServer) {
         }
         EXPECT_EQ(EveryRequestSeen(), std::vector<std::string>{});
     }
-    // The same servers do answer a plain address.
+    // The same servers do answer a plain address, also with the one trailing
+    // dot that a fully qualified form carries.
     std::string ssid;
     EXPECT_EQ(plugin().GetWifiSSID(kOtherRouter, kUser, kPassword, &ssid), 0);
-    EXPECT_EQ(EveryRequestSeen(), std::vector<std::string>{kOtherRouter + " " + kNetworkPage});
+    EXPECT_EQ(plugin().GetWifiSSID(kOtherRouter + ".", kUser, kPassword, &ssid), 0);
+    EXPECT_EQ(EveryRequestSeen(), (std::vector<std::string>{kOtherRouter + " " + kNetworkPage,
+                                                            kOtherRouter + " " + kNetworkPage}));
 }
 
 TEST_F(AddressForms, ProxiesNamedInTheEnvironmentAreNotUsed) {

@@ -79,7 +79,9 @@ TEST_F(ToolTest, JsonDocumentsCarryTypedValuesInUtf8) {
     EXPECT_EQ(wifi["channel"].kind, Json::Kind::Number);
     EXPECT_EQ(wifi["channel"].number, 6);
     EXPECT_EQ(wifi["security"].text, "psk3");
-    EXPECT_FALSE(wifi.Has("key"));
+    // A secret not asked for stands as null: present, never its value.
+    EXPECT_TRUE(wifi.Has("key"));
+    EXPECT_EQ(wifi["key"].kind, Json::Kind::Null);
 
     const Json wan = ToolJson({kAddress, "wan"});
     EXPECT_TRUE(wan["link_up"].flag);
@@ -88,7 +90,8 @@ TEST_F(ToolTest, JsonDocumentsCarryTypedValuesInUtf8) {
     EXPECT_EQ(wan["dns1"].text, "100.64.0.53");
     EXPECT_EQ(wan["dns2"].text, "100.64.0.54");
     EXPECT_EQ(wan["pppoe_account"].text, "user@isp");
-    EXPECT_FALSE(wan.Has("pppoe_password"));
+    EXPECT_TRUE(wan.Has("pppoe_password"));
+    EXPECT_EQ(wan["pppoe_password"].kind, Json::Kind::Null);
 
     const Json hosts = ToolJson({kAddress, "hosts"});
     ASSERT_EQ(hosts["hosts"].items.size(), 2u);
@@ -295,6 +298,17 @@ TEST_F(ToolTest, UsageErrorsExitTwoWithoutTouchingTheRouter) {
         {{"--json=yes", kAddress, "info"}, "--json takes no value"},
         {{kAddress, "info", "--user"}, "--user needs a value"},
         {{"-pAdm1n", kAddress, "info"}, "-p is not accepted"},
+        // One output format, and the flags only some commands take.
+        {{"--json", "--csv", kAddress, "info"}, "--json and --csv cannot be used together"},
+        {{"--csv", kAddress, "info", "--json"}, "--json and --csv cannot be used together"},
+        {{"-q", "--progress", "fleet", "info"}, "-q and --progress cannot be used together"},
+        {{"--dry-run", kAddress, "wifi"}, "--dry-run is for the commands that change"},
+        {{kAddress, "wifi", "channel", "3", "--wait"}, "--wait belongs to reboot"},
+        {{"--yes", kAddress, "reboot", "--wait", "soon"}, "unexpected argument \"soon\""},
+        {{"--yes", "--wait=-1", kAddress, "reboot"}, "--wait needs a number of seconds"},
+        {{"--timeout", "never", kAddress, "info"}, "--timeout needs a number of seconds"},
+        {{"--config", directory + "/missing", kAddress, "info"},
+         "cannot read the configuration file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
@@ -322,11 +336,31 @@ TEST_F(ToolTest, ModuleThatCannotBeLoadedExitsThree) {
 TEST_F(ToolTest, HelpForTheToolAndEachCommand) {
     const ToolRun tool = Tool({"--help"});
     EXPECT_EQ(tool.status, 0);
-    for (const char* usage :
-         {"detect", "info", "wifi on|off", "wifi name NAME", "wifi channel N", "wifi security MODE",
-          "wifi key", "wan type static|dynamic|pppoe", "wan account NAME", "hosts", "log", "reboot",
-          "factory-reset", "fleet --inventory FILE", "WR745N_PASSWORD",
-          "Examples:", "= + - @ TAB or CR gets a ' in front", "shown as \\xHH"}) {
+    for (const char* usage : {"detect",
+                              "info",
+                              "wifi on|off",
+                              "wifi name NAME",
+                              "wifi channel N",
+                              "wifi security MODE",
+                              "wifi key",
+                              "wan type static|dynamic|pppoe",
+                              "wan account NAME",
+                              "hosts",
+                              "log",
+                              "reboot",
+                              "factory-reset",
+                              "fleet --inventory FILE",
+                              "WR745N_PASSWORD",
+                              "reboot [--wait [SECONDS]]",
+                              "--timeout SECONDS",
+                              "-q, --quiet",
+                              "--dry-run",
+                              "--wait [SECONDS]",
+                              "--config FILE",
+                              "XDG_CONFIG_HOME",
+                              "Examples:",
+                              "= + - @ TAB or CR gets a ' in front",
+                              "shown as \\xHH"}) {
         if (std::string(usage) == "wifi on|off") {
             EXPECT_THAT(tool.out, HasSubstr("wifi on"));
             EXPECT_THAT(tool.out, HasSubstr("wifi off"));

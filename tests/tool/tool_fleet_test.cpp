@@ -102,11 +102,12 @@ std::vector<std::pair<std::string, std::string>> RowOutcomes(const std::string& 
     std::vector<std::pair<std::string, std::string>> rows;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
-        if (!line.starts_with("127.") && !line.starts_with("{\"address\"")) continue;
+        if (!line.starts_with("127.") && !line.starts_with("{")) continue;
         if (format == "--json") {
             Json row;
             std::string error;
             EXPECT_TRUE(ParseJson(line, &row, &error)) << error;
+            if (!row.Has("address")) continue;  // the summary
             rows.emplace_back(row["address"].text, row["outcome"].text);
         } else {
             std::replace(line.begin(), line.end(), ',', ' ');

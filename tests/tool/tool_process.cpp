@@ -14,6 +14,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "json_schema_check.h"
+
 namespace wr745n::tool_testing {
 
 namespace {
@@ -29,8 +31,9 @@ struct Argv {
     }
 };
 
-std::vector<std::string> ProgramAndArgs(const std::vector<std::string>& args) {
-    std::vector<std::string> words = {WR745NCTL_PATH};
+std::vector<std::string> ProgramAndArgs(const std::vector<std::string>& args,
+                                        const std::string& program = WR745NCTL_PATH) {
+    std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());
     return words;
 }
@@ -60,6 +63,12 @@ void MakePipe(int fds[2]) {
 }  // namespace
 
 ToolRun RunTool(const ToolCall& call) {
+    ToolRun run = RunProgram(WR745NCTL_PATH, call);
+    ExpectOutputMatchesSchema(call.args, run);
+    return run;
+}
+
+ToolRun RunProgram(const std::string& program, const ToolCall& call) {
     int in[2], out[2], err[2];
     MakePipe(in);
     MakePipe(out);
@@ -69,7 +78,7 @@ ToolRun RunTool(const ToolCall& call) {
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
-    Argv argv(ProgramAndArgs(call.args));
+    Argv argv(ProgramAndArgs(call.args, program));
     Argv envp(Environment(call.environment));
     const auto start = Clock::now();
     pid_t pid = 0;

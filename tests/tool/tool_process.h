@@ -28,7 +28,12 @@ struct ToolCall {
     std::function<void(pid_t)> while_running;
 };
 
+// Runs wr745nctl. Whatever it prints with --json is checked against the
+// JSON Schemas of schema/ (json_schema_check.h); a mismatch fails the test.
 ToolRun RunTool(const ToolCall& call);
+
+// Runs another program the same way, without that check.
+ToolRun RunProgram(const std::string& program, const ToolCall& call);
 
 // On a pseudo-terminal: whenever the transcript shows the next prompt, the
 // reply is typed. The transcript holds everything the terminal showed,

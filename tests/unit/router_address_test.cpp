@@ -31,6 +31,23 @@ TEST(RouterAddress, NumericAddressesOnlyInThePlainDottedForm) {
     }
 }
 
+// The trailing dot the rule ignores is dropped from a numeric address, which a
+// resolver would otherwise look up as a name; host names keep theirs.
+TEST(RouterAddress, TheUrlHostDropsTheDotOfANumericAddressOnly) {
+    const struct {
+        const char* address;
+        const char* host;
+    } cases[] = {
+        {"127.0.0.1.", "127.0.0.1"},
+        {"127.0.0.1", "127.0.0.1"},
+        {"router.lan.", "router.lan."},
+        {"router.lan", "router.lan"},
+        {"1.2.3.4..", "1.2.3.4.."},
+        {".", "."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RouterHost(c.address), c.host) << c.address;
+}
+
 TEST(RouterAddress, AnythingThatCouldRedirectARequestIsRefused) {
     for (const char* address :
          {"", "127.0.0.1:8080", "user@127.0.0.1", "127.0.0.1/x?", "127.0.0.1#f", "[::1]",

@@ -16,11 +16,19 @@ bool LooksLikeNegativeNumber(const char* word) {
     return word[0] == '-' && word[1] >= '0' && word[1] <= '9';
 }
 
-const OptionDef* FindByName(std::string_view name) {
-    for (const auto& option : AllOptions()) {
-        if (option.name == name) return &option;
-    }
-    return nullptr;
+// The word after an option whose value is optional is its value when it
+// is a plain number (digits, perhaps with a fraction): no router address
+// or command word looks like that.
+bool IsPlainNumber(std::string_view word) {
+    const size_t point = word.find('.');
+    const std::string_view whole = word.substr(0, point);
+    const std::string_view fraction =
+        point == std::string_view::npos ? std::string_view() : word.substr(point + 1);
+    const auto digits = [](std::string_view text) {
+        return text.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    return !whole.empty() && digits(whole) && digits(fraction) &&
+           (point == std::string_view::npos || !fraction.empty());
 }
 
 const OptionDef* FindByLetter(int letter) {
@@ -48,9 +56,11 @@ struct GetoptTable {
 
     GetoptTable() {
         for (const auto& def : AllOptions()) {
-            const int has_arg = def.value == OptionValue::Required  ? required_argument
-                                : def.value == OptionValue::Refused ? optional_argument
-                                                                    : no_argument;
+            const int has_arg =
+                def.value == OptionValue::Required ? required_argument
+                : def.value == OptionValue::Refused || def.value == OptionValue::Optional
+                    ? optional_argument
+                    : no_argument;
             longs.push_back({def.name.data(), has_arg, nullptr, def.letter});
             if (def.letter == 0) continue;
             letters += def.letter;
@@ -62,6 +72,10 @@ struct GetoptTable {
 };
 
 }  // namespace
+
+bool CliOptions::Given(std::string_view name) const {
+    return std::find(given.begin(), given.end(), name) != given.end();
+}
 
 CliOptions ParseCommandLine(int argc, char** argv) {
     CliOptions options;
@@ -102,7 +116,7 @@ CliOptions ParseCommandLine(int argc, char** argv) {
         const OptionDef* def = nullptr;
         if (long_form) {
             name = std::string(word, std::strcspn(word, "="));
-            def = FindByName(std::string_view(name).substr(2));
+            def = FindOption(std::string_view(name).substr(2));
         } else {
             const int letter = code == '?' || code == ':' ? optopt : code;
             name = std::string("-") + static_cast<char>(letter);
@@ -112,7 +126,16 @@ CliOptions ParseCommandLine(int argc, char** argv) {
         if (code == ':') throw UsageError(name + " needs a value");
         if (code == '?') throw UsageError(name + " takes no value");
         if (def->value == OptionValue::Refused) RefuseSecret(name);
-        def->apply(options, def->value == OptionValue::Required ? typed(optarg) : std::string());
+        std::string value;
+        if (def->value == OptionValue::Required ||
+            (optarg != nullptr && def->value == OptionValue::Optional)) {
+            value = typed(optarg);
+        } else if (def->value == OptionValue::Optional && optind < argc &&
+                   IsPlainNumber(args[optind]) && args[optind] == argv[optind]) {
+            value = args[optind++];
+        }
+        def->apply(options, value);
+        options.given.push_back(def->name);
         if (def->group == OptionGroup::Fleet) options.fleet_option_given = true;
     }
     // Everything after "--".

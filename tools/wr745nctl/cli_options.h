@@ -2,8 +2,10 @@
 // (or "fleet") and the command words with their arguments.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wr745nctl {
@@ -16,21 +18,36 @@ struct CliOptions {
     std::string password_file;
     std::string secret_file;
     std::string module_path;
+    std::string config_file;  // --config: instead of the default configuration file
     bool show_secrets = false;
     bool yes = false;
     bool help = false;
     bool version = false;
+    bool quiet = false;    // no progress and no summary on standard error
+    bool dry_run = false;  // changing commands: the reads only, and what would be sent
+    // Give the call up after this long (0: never). Unset: no limit for one
+    // router, kFleetTimeoutSeconds in fleet mode.
+    std::optional<double> timeout_seconds;
+    // reboot --wait [SECONDS]: how long to wait for the router to answer again.
+    std::optional<double> wait_seconds;
     OutputFormat format = OutputFormat::Text;
     // Fleet mode only.
     std::string inventory;
     int jobs = 8;
-    double timeout_seconds = 120;
     ProgressMode progress = ProgressMode::Auto;
-    bool fleet_option_given = false;  // any of the four above
+    bool fleet_option_given = false;  // any of the three above
 
     // ADDRESS COMMAND [ARGS], or fleet COMMAND [ARGS].
     std::vector<std::string> words;
+    // The long names of the options the command line gave, so that the
+    // configuration file leaves them alone.
+    std::vector<std::string_view> given;
+
+    bool Given(std::string_view name) const;
 };
+
+inline constexpr double kFleetTimeoutSeconds = 120;
+inline constexpr double kRebootWaitSeconds = 90;
 
 // A mistake on the command line: exit status 2. `topic` names the command
 // whose help says more ("" for the tool's help).

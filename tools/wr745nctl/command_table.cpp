@@ -1,10 +1,12 @@
 #include "command_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
 
+#include "change_description.h"
 #include "cli_options.h"
 #include "commands.h"
 #include "host_library.h"
@@ -112,52 +114,52 @@ constexpr std::array kCommands = {
                "Asks the device's start page for the model name. Exit status 0 when it is a\n"
                "TL-WR745N, 1 when it is not or cannot be asked (the reason is shown).\n"
                "\nExample:\n  wr745nctl --password-file ~/.wr745n 192.168.1.1 detect\n",
-               0, false, false, nullptr, RunDetect},
+               0, false, false, nullptr, RunDetect, nullptr},
     CommandDef{CommandId::Info, "info", "info", "model check, firmware and hardware version",
                "Checks the model, then reads the firmware and hardware versions from the\n"
                "status page. `info firmware` and `info hardware` read one of them only.\n"
                "\nExamples:\n  wr745nctl 192.168.1.1 info\n"
                "  wr745nctl --json 192.168.1.1 info firmware\n",
-               0, false, false, nullptr, RunInfo},
+               0, false, false, nullptr, RunInfo, nullptr},
     CommandDef{CommandId::InfoFirmware, "info firmware", "info firmware",
                "the firmware version only",
                "Reads the firmware version.\n"
                "\nExample:\n  wr745nctl fleet --inventory routers.csv info firmware\n",
-               0, false, false, nullptr, RunInfoFirmware},
+               0, false, false, nullptr, RunInfoFirmware, nullptr},
     CommandDef{CommandId::InfoHardware, "info hardware", "info hardware",
                "the hardware version only",
                "Reads the hardware version.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 info hardware\n",
-               0, false, false, nullptr, RunInfoHardware},
+               0, false, false, nullptr, RunInfoHardware, nullptr},
     CommandDef{CommandId::Wifi, "wifi", "wifi",
                "wireless network: on/off, name, channel, security mode",
                "Reads the wireless settings. The key is read and shown only with\n"
                "--show-secrets. Security modes: none, wep, psk1, psk2, psk3.\n"
                "\nExamples:\n  wr745nctl 192.168.1.1 wifi\n"
                "  wr745nctl --show-secrets --json 192.168.1.1 wifi\n",
-               0, false, false, nullptr, RunWifi},
+               0, false, false, nullptr, RunWifi, nullptr},
     CommandDef{CommandId::WifiOn, "wifi on", "wifi on", "switch the wireless network on",
                "Switches the wireless network on.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 wifi on\n",
-               0, true, false, nullptr, RunWifiOn},
+               0, true, false, nullptr, RunWifiOn, DescribeWifiOn},
     CommandDef{CommandId::WifiOff, "wifi off", "wifi off", "switch the wireless network off",
                "Switches the wireless network off. Clients on the wireless network lose\n"
                "their connection, perhaps your own.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 wifi off\n",
-               0, true, false, nullptr, RunWifiOff},
+               0, true, false, nullptr, RunWifiOff, DescribeWifiOff},
     CommandDef{CommandId::WifiName, "wifi name", "wifi name NAME",
                "set the network name (SSID); the router reboots",
                "Sets the wireless network's name (1 to 32 bytes in the router's code page;\n"
                "Chinese characters take two). The wireless network must be on. The router\n"
                "reboots afterwards.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 wifi name Office-2\n",
-               1, true, false, ReadNetworkName, RunWifiName},
+               1, true, false, ReadNetworkName, RunWifiName, DescribeWifiName},
     CommandDef{CommandId::WifiChannel, "wifi channel", "wifi channel N",
                "set the channel (1-13); the router reboots",
                "Sets the wireless channel, 1 to 13. The wireless network must be on. The\n"
                "router reboots afterwards.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 wifi channel 11\n",
-               1, true, false, ReadChannel, RunWifiChannel},
+               1, true, false, ReadChannel, RunWifiChannel, DescribeWifiChannel},
     CommandDef{CommandId::WifiSecurity, "wifi security", "wifi security MODE",
                "set the security mode (none, wep, psk1, psk2, psk3); the router reboots",
                "Sets the security mode: none, wep, psk1, psk2 or psk3 (modes 0 to 4). Every\n"
@@ -166,57 +168,65 @@ constexpr std::array kCommands = {
                "A pre-shared key has 8 to 63 characters. The router reboots afterwards.\n"
                "\nExamples:\n  wr745nctl --secret-file new-key.txt 192.168.1.1 wifi security psk3\n"
                "  wr745nctl 192.168.1.1 wifi security none\n",
-               1, true, false, ReadSecurityMode, RunWifiSecurity},
+               1, true, false, ReadSecurityMode, RunWifiSecurity, DescribeWifiSecurity},
     CommandDef{CommandId::WifiKey, "wifi key", "wifi key",
                "set a new wireless key, keeping the mode; the router reboots",
                "Sets a new WEP key or passphrase and keeps the security mode. The key comes\n"
                "from --secret-file FILE, from WR745N_SECRET, or from a prompt on the\n"
                "terminal, never from the command line. The router reboots afterwards.\n"
                "\nExample:\n  wr745nctl --secret-file new-key.txt 192.168.1.1 wifi key\n",
-               0, true, false, AskForNewKey, RunWifiKey},
+               0, true, false, AskForNewKey, RunWifiKey, DescribeWifiKey},
     CommandDef{CommandId::Wan, "wan", "wan",
                "WAN link, connection type, addresses, DNS, PPPoE account",
                "Reads the WAN side: link, connection type (dynamic, static, pppoe), IP\n"
                "address, mask, gateway, DNS servers and the PPPoE account name. The PPPoE\n"
                "password is shown only with --show-secrets.\n"
                "\nExample:\n  wr745nctl --json 192.168.1.1 wan\n",
-               0, false, false, nullptr, RunWan},
+               0, false, false, nullptr, RunWan, nullptr},
     CommandDef{CommandId::WanType, "wan type", "wan type static|dynamic|pppoe",
                "set the WAN connection type; the router reboots",
                "Switches the WAN connection type, keeping the addresses and PPPoE account\n"
                "the router holds. The router reboots afterwards.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 wan type dynamic\n",
-               1, true, false, ReadConnectionType, RunWanType},
+               1, true, false, ReadConnectionType, RunWanType, DescribeWanType},
     CommandDef{CommandId::WanAccount, "wan account", "wan account NAME",
                "set the PPPoE account (and type PPPoE); the router reboots",
                "Sets the PPPoE account name and password and switches the WAN side to\n"
                "PPPoE. The password comes from --secret-file FILE, from WR745N_SECRET, or\n"
                "from a prompt on the terminal. The router reboots afterwards.\n"
                "\nExample:\n  wr745nctl --secret-file pppoe.txt 192.168.1.1 wan account user@isp\n",
-               1, true, false, ReadAccount, RunWanAccount},
+               1, true, false, ReadAccount, RunWanAccount, DescribeWanAccount},
     CommandDef{CommandId::Hosts, "hosts", "hosts", "hosts holding a DHCP lease, wired or wireless",
                "Lists the hosts that hold a DHCP lease: IP address, MAC address, name and\n"
                "whether the router sees them on the wireless network.\n"
                "\nExamples:\n  wr745nctl 192.168.1.1 hosts\n  wr745nctl --csv 192.168.1.1 hosts\n",
-               0, false, false, nullptr, RunHosts},
+               0, false, false, nullptr, RunHosts, nullptr},
     CommandDef{CommandId::Log, "log", "log", "the router's system log",
                "Shows the router's system log, one entry a line, oldest first.\n"
                "\nExample:\n  wr745nctl 192.168.1.1 log\n",
-               0, false, false, nullptr, RunLog},
-    CommandDef{CommandId::Reboot, "reboot", "reboot",
+               0, false, false, nullptr, RunLog, nullptr},
+    CommandDef{CommandId::Reboot, "reboot", "reboot [--wait [SECONDS]]",
                "reboot the router (asks first; --yes when not on a terminal)",
                "Reboots the router. On a terminal the tool asks first; otherwise --yes is\n"
-               "needed.\n"
-               "\nExample:\n  wr745nctl --yes 192.168.1.1 reboot\n",
-               0, true, true, nullptr, RunReboot},
+               "needed. With --wait the tool returns only once the router has stopped\n"
+               "answering and answers its start page again, at most SECONDS (default 90)\n"
+               "after the reboot was accepted; exit status 1 when it is not back by then.\n"
+               "\nExamples:\n  wr745nctl --yes 192.168.1.1 reboot\n"
+               "  wr745nctl --yes 192.168.1.1 reboot --wait 120\n",
+               0, true, true, nullptr, RunReboot, DescribeReboot},
     CommandDef{CommandId::FactoryReset, "factory-reset", "factory-reset",
                "reset to factory settings (asks first; --yes when not on a terminal)",
                "Resets the router to its factory settings: its address, administrator\n"
                "password, wireless and WAN settings are lost. On a terminal the tool asks\n"
                "first (type yes); otherwise --yes is needed.\n"
                "\nExample:\n  wr745nctl --yes 192.168.1.1 factory-reset\n",
-               0, true, true, nullptr, RunFactoryReset},
+               0, true, true, nullptr, RunFactoryReset, DescribeFactoryReset},
 };
+
+// A command changes the router exactly when a dry run can describe it.
+static_assert(std::all_of(kCommands.begin(), kCommands.end(), [](const CommandDef& command) {
+    return command.changes_router == (command.describe != nullptr);
+}));
 
 }  // namespace
 
@@ -232,7 +242,7 @@ const CommandDef* FindCommand(std::span<const std::string> words) {
     return best;
 }
 
-Invocation ParseInvocation(std::span<const std::string> words) {
+Invocation ParseInvocation(std::span<const std::string> words, const CliOptions& options) {
     if (words.empty()) throw UsageError("no command given: what should be done with the router?");
     const CommandDef* command = FindCommand(words);
     if (command == nullptr) {
@@ -246,8 +256,20 @@ Invocation ParseInvocation(std::span<const std::string> words) {
                                    "\": usage: " + std::string(command->usage),
                          std::string(command->name));
     }
+    const std::string topic(command->name);
+    if (options.dry_run && command->describe == nullptr) {
+        throw UsageError(topic +
+                             " changes nothing: --dry-run is for the commands that change the "
+                             "router",
+                         topic);
+    }
+    if (options.wait_seconds && command->id != CommandId::Reboot) {
+        throw UsageError(
+            "--wait belongs to reboot: wr745nctl --yes ADDRESS reboot --wait [SECONDS]", topic);
+    }
     Invocation invocation;
     invocation.command = command;
+    invocation.wait_seconds = options.wait_seconds;
     if (command->prepare != nullptr) command->prepare(arguments, invocation);
     return invocation;
 }

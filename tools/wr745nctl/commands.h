@@ -1,6 +1,8 @@
 // Running one command against one router through the module's exports.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "command_table.h"
@@ -14,6 +16,9 @@ struct CommandContext {
     RouterLogin login;
     bool show_secrets = false;
     std::string new_secret;  // GBK bytes, for commands that set one
+    bool dry_run = false;    // describe the change instead of making it
+    // Tells the operator what a long wait is for (reboot --wait); null: silent.
+    std::function<void(const std::string& line)> note;
 };
 
 struct CommandResult {
@@ -21,10 +26,14 @@ struct CommandResult {
     Report report;
     std::string failed_step;  // what could not be done, e.g. "reading the network name"
     std::string hint;         // the reason, when the command could tell it itself
-    double seconds = 0;       // how long the command took
+    // What went wrong, when the command knows it whole: the router is not
+    // asked again.
+    std::optional<Diagnosis> diagnosis;
+    double seconds = 0;  // how long the command took
 };
 
-// Runs the command's handler from the command table.
+// Runs the command's handler from the command table, or for a dry run its
+// description, and times it.
 CommandResult RunCommand(const Invocation&, const CommandContext&);
 
 // The handlers, one per command; the command table names them.

@@ -14,6 +14,8 @@
 #include "inventory.h"
 #include "login_input.h"
 #include "progress_bar.h"
+#include "read_back_note.h"
+#include "router_call.h"
 #include "secret_sources.h"
 #include "stop_signals.h"
 #include "visible_text.h"
@@ -101,10 +103,10 @@ RouterOutcome SlotOutcome(FleetSlot slot, double limit_seconds, const StopSignal
 int RunFleet(const CliOptions& options) {
     const auto words = std::span<const std::string>(options.words).subspan(1);
     if (words.empty()) throw UsageError("fleet mode needs a command", "fleet");
-    const Invocation invocation = ParseInvocation(words);
+    const Invocation invocation = ParseInvocation(words, options);
     const std::string command(invocation.command->name);
     if (options.inventory.empty()) throw UsageError("fleet mode needs --inventory FILE", "fleet");
-    if (invocation.command->changes_router && !options.yes) {
+    if (invocation.command->changes_router && !options.yes && !options.dry_run) {
         throw UsageError(command + " changes every router of the inventory: add --yes to go on",
                          "fleet");
     }
@@ -121,27 +123,20 @@ int RunFleet(const CliOptions& options) {
     }
     const std::vector<RouterLogin> logins = Logins(options, entries);
     const std::string new_secret = ObtainNewSecret(options, invocation);
+    Print(stderr, ReadBackNote(invocation, new_secret));
 
-    const bool progress_shown = options.progress == ProgressMode::Always ||
-                                (options.progress == ProgressMode::Auto && isatty(STDERR_FILENO));
+    const bool progress_shown =
+        !options.quiet && (options.progress == ProgressMode::Always ||
+                           (options.progress == ProgressMode::Auto && isatty(STDERR_FILENO)));
     ProgressBar progress(entries.size(), progress_shown);
-    const auto timeout =
-        std::chrono::milliseconds(static_cast<long long>(options.timeout_seconds * 1000));
+    const double timeout_seconds = options.timeout_seconds.value_or(kFleetTimeoutSeconds);
+    const auto timeout = std::chrono::milliseconds(static_cast<long long>(timeout_seconds * 1000));
     FleetRunner runner(entries.size(), options.jobs, timeout);
     // Before the first thread: Ctrl-C stops the run but keeps its record.
     const StopSignals signals([&runner](int) { runner.Stop(); });
 
     const auto task = [&module, &logins, &invocation, &new_secret, &options](size_t index) {
-        const auto start = Clock::now();
-        CommandContext context{module, logins[index], options.show_secrets, new_secret};
-        RouterOutcome outcome;
-        outcome.result = RunCommand(invocation, context);
-        if (!outcome.result.ok) {
-            outcome.failure = DiagnoseFailure(context.login, outcome.result.seconds,
-                                              outcome.result.failed_step, outcome.result.hint);
-        }
-        outcome.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        return outcome;
+        return CallRouter(invocation, ContextFor(module, logins[index], options, new_secret));
     };
 
     // Each row goes out as soon as every earlier router is done, and only
@@ -159,7 +154,7 @@ int RunFleet(const CliOptions& options) {
         task, [&](size_t, bool failed) { progress.Count(failed); },
         [&](size_t index, FleetSlot slot) {
             FleetRow row{entries[index].address,
-                         SlotOutcome(std::move(slot), options.timeout_seconds, signals)};
+                         SlotOutcome(std::move(slot), timeout_seconds, signals)};
             tally.Add(row);
             if (options.format == OutputFormat::Json) {
                 to_stdout(FleetJsonLine(command, row));
@@ -179,7 +174,7 @@ int RunFleet(const CliOptions& options) {
             break;
         case OutputFormat::Csv:
             rows.Finish();
-            Print(stderr, FleetSummaryText(tally, seconds, stopped_by));
+            if (!options.quiet) Print(stderr, FleetSummaryText(tally, seconds, stopped_by));
             break;
         case OutputFormat::Text:
             rows.Finish();

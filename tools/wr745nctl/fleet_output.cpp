@@ -24,6 +24,7 @@ std::string OutcomeName(const RouterOutcome& outcome) {
 std::string FleetJsonLine(const std::string& command, const FleetRow& row) {
     JsonWriter json;
     json.BeginObject();
+    AddJsonVersion(json);
     json.Key("address");
     json.String(row.address);
     json.Key("command");
@@ -72,6 +73,7 @@ std::string FleetJsonSummary(const std::string& command, const FleetTally& tally
                              const std::string& stopped_by) {
     JsonWriter json;
     json.BeginObject();
+    AddJsonVersion(json);
     json.Key("summary");
     json.BeginObject();
     json.Key("command");

@@ -39,6 +39,11 @@ std::string ToolHelp() {
         "  wr745nctl --yes 192.168.1.1 reboot\n"
         "  wr745nctl fleet --inventory routers.csv --jobs 32 info firmware\n"
         "\n";
+    out +=
+        "Defaults: wr745nctl/config in $XDG_CONFIG_HOME (else ~/.config), or the file\n"
+        "--config names, holds `key = value` lines for user, password-file, module and\n"
+        "timeout (# starts a comment line); options on the command line win.\n"
+        "\n";
     out += kExitStatus;
     out += "Messages the plug-in itself shows are written to standard error as they are.\n";
     out +=
@@ -64,7 +69,10 @@ std::string FleetHelp() {
                "failed, unreachable, credentials-refused, other-model, http-error, timed-out),\n"
                "then a summary: a table, or --csv, or --json (JSON lines, the last one the\n"
                "summary). A router that fails or hangs never holds up the others.\n"
-               "Commands that change routers need --yes.\n"
+               "Commands that change routers need --yes, but for --dry-run, which shows what\n"
+               "each router would be sent. --timeout SECONDS gives a router up after that\n"
+               "long (default 120 in fleet mode); -q leaves the progress bar and the CSV\n"
+               "summary off standard error.\n"
                "Ctrl-C (SIGINT) or SIGTERM stops the run: no further router is started, and\n"
                "the rows follow, routers whose call still ran as interrupted (outcome\n"
                "unknown), the rest as not-started, then the summary; exit status 130 or 143.\n"

@@ -8,6 +8,7 @@
 
 #include "cli_options.h"
 #include "command_table.h"
+#include "config_file.h"
 #include "exit_status.h"
 #include "fleet_mode.h"
 #include "help_text.h"
@@ -39,7 +40,7 @@ std::string HelpHint(const std::string& topic) {
 }
 
 int Run(int argc, char** argv) {
-    const CliOptions options = ParseCommandLine(argc, argv);
+    CliOptions options = ParseCommandLine(argc, argv);
     if (options.version) {
         std::printf("wr745nctl %s\n", WR745N_VERSION);
         return kExitSuccess;
@@ -48,13 +49,14 @@ int Run(int argc, char** argv) {
         std::fputs(HelpFor(options).c_str(), stdout);
         return kExitSuccess;
     }
+    ApplyConfigFile(options);
     if (options.words.empty()) throw UsageError("no router address and no command given");
     // Once, before any thread: the diagnosis requests use libcurl directly.
     curl_global_init(CURL_GLOBAL_DEFAULT);
     if (options.words[0] == "fleet") return RunFleet(options);
     if (options.fleet_option_given) {
         throw UsageError(
-            "--inventory, --jobs, --timeout and --progress belong to fleet mode: "
+            "--inventory, --jobs and --progress belong to fleet mode: "
             "wr745nctl fleet --inventory FILE COMMAND",
             "fleet");
     }

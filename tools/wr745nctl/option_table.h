@@ -13,6 +13,7 @@ namespace wr745nctl {
 enum class OptionValue {
     None,      // a switch
     Required,  // --name VALUE or --name=VALUE
+    Optional,  // --name, --name=VALUE, or --name VALUE when VALUE is a number
     Refused,   // a secret on the command line: refused, with or without a value
 };
 
@@ -24,11 +25,15 @@ struct OptionDef {
     OptionValue value;
     std::string_view value_name;  // e.g. "FILE", shown in --help
     OptionGroup group;            // fleet options are refused outside fleet mode
+    bool in_config;               // the configuration file may set it, by its long name
     std::string_view help;        // its lines in --help; empty: not listed
     void (*apply)(CliOptions& options, const std::string& value);  // null when refused
 };
 
 std::span<const OptionDef> AllOptions();
+
+// The option of that long name, or null.
+const OptionDef* FindOption(std::string_view name);
 
 // How --help lists a group: each option's forms, then its help from
 // `column` on.

@@ -9,10 +9,12 @@
 
 namespace wr745nctl {
 
-// A secret the router holds that was not asked for (no --show-secrets).
+// A secret the router holds that was not asked for (no --show-secrets):
+// JSON shows it as null, text as a hint, CSV and fleet tables leave it out.
 struct HiddenSecret {};
 
-using FieldValue = std::variant<std::string, long long, bool, HiddenSecret>;
+// Texts, whole numbers, flags, and seconds (double).
+using FieldValue = std::variant<std::string, long long, bool, HiddenSecret, double>;
 
 struct Field {
     std::string key;    // JSON and CSV name, e.g. "firmware"

@@ -1,5 +1,7 @@
 #include "report_output.h"
 
+#include <cstdio>
+
 #include "display_width.h"
 #include "visible_text.h"
 
@@ -12,6 +14,7 @@ struct ValueText {
     std::string operator()(long long number) const { return std::to_string(number); }
     std::string operator()(bool flag) const { return flag ? "true" : "false"; }
     std::string operator()(HiddenSecret) const { return {}; }
+    std::string operator()(double seconds) const { return SecondsText(seconds); }
 };
 
 // The table's cells made safe for where they go, as VisibleText or
@@ -29,6 +32,19 @@ std::vector<std::vector<std::string>> SafeRows(const Table& table,
 }
 
 }  // namespace
+
+void AddJsonVersion(JsonWriter& json) {
+    json.Key("version");
+    json.Number(kJsonOutputVersion);
+}
+
+std::string SecondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", seconds);
+    std::string out = text;
+    if (out.ends_with(".0")) out.resize(out.size() - 2);
+    return out;
+}
 
 std::string ShownValue(const Field& field) {
     if (std::holds_alternative<HiddenSecret>(field.value)) return kHiddenText;
@@ -138,11 +154,12 @@ std::string CsvReport(const Report& report) {
 
 void AddJsonMembers(JsonWriter& json, const Report& report) {
     for (const auto& field : report.fields) {
-        if (std::holds_alternative<HiddenSecret>(field.value)) continue;
         json.Key(field.key);
         if (const auto* text = std::get_if<std::string>(&field.value)) json.String(*text);
         if (const auto* number = std::get_if<long long>(&field.value)) json.Number(*number);
         if (const auto* flag = std::get_if<bool>(&field.value)) json.Bool(*flag);
+        if (const auto* seconds = std::get_if<double>(&field.value)) json.Number(*seconds);
+        if (std::holds_alternative<HiddenSecret>(field.value)) json.Null();
     }
     if (report.table) {
         const Table& table = *report.table;

@@ -11,6 +11,16 @@ namespace wr745nctl {
 
 inline constexpr const char* kHiddenText = "(hidden; --show-secrets shows it)";
 
+// The version of every JSON shape the tool prints; the schemas in schema/
+// describe version 1. It changes when a member is renamed or removed or
+// changes its type.
+inline constexpr long long kJsonOutputVersion = 1;
+// The "version" member, first in every document and JSON line.
+void AddJsonVersion(JsonWriter& json);
+
+// Seconds as the tool writes them: to a tenth, "12.3" or "90".
+std::string SecondsText(double seconds);
+
 // A value as people read it ("on", "6", "Office"), its text safe for a
 // terminal (VisibleText).
 std::string ShownValue(const Field& field);
@@ -36,7 +46,7 @@ std::string CsvRecord(const std::vector<std::string>& cells);
 // (text) or a spreadsheet (CSV); JSON escapes them itself.
 std::string TextReport(const Report& report);
 std::string CsvReport(const Report& report);
-// The fields (hidden secrets left out) and the table as members of the
+// The fields (hidden secrets as null) and the table as members of the
 // object the writer is in.
 void AddJsonMembers(JsonWriter& json, const Report& report);
 

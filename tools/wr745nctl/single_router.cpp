@@ -1,15 +1,19 @@
 #include "single_router.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 
 #include "commands.h"
 #include "confirmation.h"
 #include "exit_status.h"
+#include "fleet_runner.h"
 #include "host_library.h"
 #include "json_writer.h"
 #include "login_input.h"
+#include "read_back_note.h"
 #include "report_output.h"
+#include "router_call.h"
 #include "visible_text.h"
 
 namespace wr745nctl {
@@ -27,27 +31,29 @@ void PrintError(const std::string& message) {
 }
 
 std::string JsonDocument(const std::string& address, const Invocation& invocation,
-                         const CommandResult& result, const Diagnosis* failure) {
+                         const RouterOutcome& outcome) {
+    const CommandResult& result = outcome.result;
     JsonWriter json;
     json.BeginObject();
+    AddJsonVersion(json);
     json.Key("address");
     json.String(address);
     json.Key("command");
     json.String(invocation.command->name);
     json.Key("ok");
-    json.Bool(result.ok);
+    json.Bool(!outcome.failure);
     AddJsonMembers(json, result.report);
     if (!result.report.done.empty()) {
         json.Key("message");
         json.String(result.report.done);
     }
-    if (failure != nullptr) {
+    if (outcome.failure) {
         json.Key("error");
         json.BeginObject();
         json.Key("kind");
-        json.String(FailureKindName(failure->kind));
+        json.String(FailureKindName(outcome.failure->kind));
         json.Key("message");
-        json.String(failure->message);
+        json.String(outcome.failure->message);
         json.EndObject();
     }
     json.EndObject();
@@ -58,7 +64,7 @@ std::string JsonDocument(const std::string& address, const Invocation& invocatio
 // the user said no.
 bool Confirmed(const CliOptions& options, const Invocation& invocation,
                const std::string& address) {
-    if (!invocation.command->asks_confirmation || options.yes) return true;
+    if (!invocation.command->asks_confirmation || options.yes || options.dry_run) return true;
     const bool reset = invocation.command->id == CommandId::FactoryReset;
     const std::string question = reset ? "Reset the router at " + address +
                                              " to its factory settings? All its settings are lost."
@@ -77,12 +83,44 @@ bool Confirmed(const CliOptions& options, const Invocation& invocation,
                      std::string(invocation.command->name));
 }
 
+// The command within --timeout: a call that runs longer is given up, and
+// stays behind in the module (`abandoned`).
+struct TimedOutcome {
+    RouterOutcome outcome;
+    bool abandoned = false;
+};
+
+TimedOutcome CallWithin(const Invocation& invocation, const CommandContext& context,
+                        double limit_seconds) {
+    if (limit_seconds <= 0) return {CallRouter(invocation, context), false};
+    TimedOutcome timed;
+    FleetRunner runner(1, 1,
+                       std::chrono::milliseconds(static_cast<long long>(limit_seconds * 1000)));
+    runner.Run([&](size_t) { return CallRouter(invocation, context); }, [](size_t, bool) {},
+               [&](size_t, FleetSlot slot) {
+                   if (slot.ending == Ending::Finished) {
+                       timed.outcome = std::move(*slot.outcome);
+                       return;
+                   }
+                   char text[160];
+                   std::snprintf(text, sizeof text,
+                                 "no result within %s s: the router or its link is too slow or "
+                                 "hangs; raise --timeout, or try again later",
+                                 SecondsText(limit_seconds).c_str());
+                   timed.outcome.failure = Diagnosis{FailureKind::TimedOut, text};
+                   timed.outcome.seconds = limit_seconds;
+               },
+               [] {});
+    timed.abandoned = runner.HasAbandonedTasks();
+    return timed;
+}
+
 }  // namespace
 
 int RunSingleRouter(const CliOptions& options) {
     const std::string& address = options.words[0];
     const Invocation invocation =
-        ParseInvocation(std::span<const std::string>(options.words).subspan(1));
+        ParseInvocation(std::span<const std::string>(options.words).subspan(1), options);
     CheckRouterAddress(address);
 
     Module module;
@@ -92,36 +130,42 @@ int RunSingleRouter(const CliOptions& options) {
         return kExitModule;
     }
 
-    CommandContext context{module, {address, options.user, {}}, options.show_secrets, {}};
-    context.login.password = ObtainAdminPassword(options, options.user + "@" + address);
+    CommandContext context = ContextFor(
+        module, {address, options.user, ObtainAdminPassword(options, options.user + "@" + address)},
+        options, {});
     context.new_secret = ObtainNewSecret(options, invocation);
+    Print(stderr, ReadBackNote(invocation, context.new_secret));
     if (!Confirmed(options, invocation, address)) {
         PrintError("cancelled; nothing was sent to " + address);
         return kExitOperationFailed;
     }
+    if (!options.quiet) {
+        context.note = [](const std::string& line) { Print(stderr, "wr745nctl: " + line + "\n"); };
+    }
 
-    const CommandResult result = RunCommand(invocation, context);
-    Diagnosis diagnosis;
-    if (!result.ok)
-        diagnosis = DiagnoseFailure(context.login, result.seconds, result.failed_step, result.hint);
-
+    const auto [outcome, abandoned] =
+        CallWithin(invocation, context, options.timeout_seconds.value_or(0));
+    const bool ok = !outcome.failure;
     switch (options.format) {
         case OutputFormat::Json:
-            Print(stdout,
-                  JsonDocument(address, invocation, result, result.ok ? nullptr : &diagnosis));
+            Print(stdout, JsonDocument(address, invocation, outcome));
             break;
         case OutputFormat::Csv:
-            if (result.ok) Print(stdout, CsvReport(result.report));
+            if (ok) Print(stdout, CsvReport(outcome.result.report));
             break;
         case OutputFormat::Text:
-            if (result.ok) Print(stdout, TextReport(result.report));
+            if (ok) Print(stdout, TextReport(outcome.result.report));
             break;
     }
-    if (!result.ok) {
-        PrintError(diagnosis.message);
-        return kExitOperationFailed;
+    if (!ok) PrintError(outcome.failure->message);
+    const int status = ok ? kExitSuccess : kExitOperationFailed;
+    if (abandoned) {
+        // The given-up call still runs in the module on this function's
+        // data: end here rather than unwind under it.
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
-    return kExitSuccess;
+    return status;
 }
 
 }  // namespace wr745nctl

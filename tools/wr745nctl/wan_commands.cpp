@@ -1,7 +1,9 @@
 // wan and its changes.
 #include "commands.h"
 #include "host_library.h"
+#include "setting_fields.h"
 #include "setting_names.h"
+#include "wan_reads.h"
 
 namespace wr745nctl {
 
@@ -32,50 +34,36 @@ CommandResult RunWan(const Invocation&, const CommandContext& c) {
     if (c.module.GetRouteWanStatus(l.address, l.user, l.password, &link_up) != 0) {
         return Failed(std::move(result), "reading the WAN link status");
     }
-    fields.push_back({"link_up", "Link", link_up, link_up ? "up" : "down"});
+    fields.push_back({kWanLink.key, kWanLink.label, link_up, link_up ? "up" : "down"});
 
     int type = 0;
     if (c.module.GetRouteDialMode(l.address, l.user, l.password, &type) != 0) {
         return Failed(std::move(result), "reading the connection type");
     }
-    fields.push_back({"type", "Connection type", ConnectionTypeName(type), {}});
+    fields.push_back({kConnectionType.key, kConnectionType.label, ConnectionTypeName(type), {}});
 
-    struct AddressQuery {
-        GetRouteWanIp_fn read;
-        const char* key;
-        const char* label;
-        const char* step;
-    };
-    const AddressQuery queries[] = {
-        {c.module.GetRouteWanIp, "ip", "IP address", "reading the WAN IP address"},
-        {c.module.GetRouteWanMask, "mask", "Subnet mask", "reading the subnet mask"},
-        {c.module.GetRouteWanGateway, "gateway", "Gateway", "reading the gateway"},
-    };
-    for (const auto& query : queries) {
+    for (const auto& query : kWanAddressQueries) {
         std::string value;
-        if (query.read(l.address, l.user, l.password, &value) != 0) {
+        if ((c.module.*query.read)(l.address, l.user, l.password, &value) != 0) {
             return Failed(std::move(result), query.step);
         }
-        fields.push_back({query.key, query.label, GbkToUtf8(value), {}});
+        fields.push_back(RouterTextField(query.name, value));
     }
 
     std::string dns1, dns2;
     if (c.module.GetRouteWanDNS(l.address, l.user, l.password, &dns1, &dns2) != 0) {
-        return Failed(std::move(result), "reading the DNS servers");
+        return Failed(std::move(result), kReadingDns);
     }
-    fields.push_back({"dns1", "DNS server 1", GbkToUtf8(dns1), {}});
-    fields.push_back({"dns2", "DNS server 2", GbkToUtf8(dns2), {}});
+    fields.push_back(RouterTextField(kDns1, dns1));
+    fields.push_back(RouterTextField(kDns2, dns2));
 
     std::string account, password;
     if (c.module.GetRouteAccount(l.address, l.user, l.password, &account, &password) != 0) {
-        return Failed(std::move(result), "reading the PPPoE account");
+        return Failed(std::move(result), kReadingAccount);
     }
-    fields.push_back({"pppoe_account", "PPPoE account", GbkToUtf8(account), {}});
-    if (c.show_secrets) {
-        fields.push_back({"pppoe_password", "PPPoE password", GbkToUtf8(password), {}});
-    } else {
-        fields.push_back({"pppoe_password", "PPPoE password", HiddenSecret{}, {}});
-    }
+    fields.push_back(RouterTextField(kPppoeAccount, account));
+    fields.push_back(c.show_secrets ? RouterTextField(kPppoePassword, password)
+                                    : HiddenField(kPppoePassword));
     return Done(std::move(result));
 }
 

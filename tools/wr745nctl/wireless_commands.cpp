@@ -1,16 +1,12 @@
 // wifi and its changes.
 #include "commands.h"
 #include "host_library.h"
-#include "setting_names.h"
+#include "setting_fields.h"
+#include "wireless_advice.h"
 
 namespace wr745nctl {
 
 namespace {
-
-std::string SecurityModeName(int mode) {
-    const std::string_view name = kSecurityModes.Name(mode);
-    return name.empty() ? "unknown" : std::string(name);
-}
 
 // The network form is refused while the wireless network is off; say so
 // instead of a bare failure.
@@ -18,8 +14,7 @@ std::string OffHint(const CommandContext& c) {
     bool enabled = true;
     if (c.module.IsWifiEnable(c.login.address, c.login.user, c.login.password, &enabled) == 0 &&
         !enabled) {
-        return "the wireless network is switched off; switch it on first with: wr745nctl " +
-               c.login.address + " wifi on";
+        return WirelessOffAdvice(c.login.address);
     }
     return {};
 }
@@ -28,9 +23,7 @@ std::string NoSecurityHint(const CommandContext& c) {
     int mode = -1;
     if (c.module.GetWifiEncry(c.login.address, c.login.user, c.login.password, &mode) == 0 &&
         mode == 0) {
-        return "the wireless network has no security, so it has no key; choose a mode with: "
-               "wr745nctl " +
-               c.login.address + " wifi security psk3";
+        return NoSecurityAdvice(c.login.address);
     }
     return {};
 }
@@ -54,35 +47,35 @@ CommandResult RunWifi(const Invocation&, const CommandContext& c) {
     if (c.module.IsWifiEnable(l.address, l.user, l.password, &enabled) != 0) {
         return Failed(std::move(result), "reading whether the wireless network is on");
     }
-    fields.push_back({"enabled", "Wireless network", enabled, enabled ? "on" : "off"});
+    fields.push_back(WirelessOnField(enabled));
 
     std::string ssid;
     if (c.module.GetWifiSSID(l.address, l.user, l.password, &ssid) != 0) {
         return Failed(std::move(result), "reading the network name");
     }
-    fields.push_back({"name", "Network name", GbkToUtf8(ssid), {}});
+    fields.push_back(RouterTextField(kNetworkName, ssid));
 
     int channel = 0;
     if (c.module.GetWifiChannel(l.address, l.user, l.password, &channel) != 0) {
         return Failed(std::move(result), "reading the channel");
     }
-    fields.push_back({"channel", "Channel", static_cast<long long>(channel), {}});
+    fields.push_back(NumberField(kChannel, channel));
 
     // The export leaves the mode alone when the page shows none it knows.
     int mode = -1;
     if (c.module.GetWifiEncry(l.address, l.user, l.password, &mode) != 0) {
         return Failed(std::move(result), "reading the security mode");
     }
-    fields.push_back({"security", "Security", SecurityModeName(mode), {}});
+    fields.push_back(SecurityField(mode));
 
     if (!c.show_secrets) {
-        fields.push_back({"key", "Key", HiddenSecret{}, {}});
+        fields.push_back(HiddenField(kWirelessKey));
     } else {
         std::string key;
         if (c.module.GetWifiPasswd(l.address, l.user, l.password, &key) != 0) {
             return Failed(std::move(result), "reading the key");
         }
-        fields.push_back({"key", "Key", GbkToUtf8(key), {}});
+        fields.push_back(RouterTextField(kWirelessKey, key));
     }
     return Done(std::move(result));
 }

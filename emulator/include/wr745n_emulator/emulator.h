@@ -70,6 +70,7 @@ struct Fault {
         CloseBeforeAnswer,  // read the request, close without sending a byte
         ResetMidBody,       // status 200, part of the body, then a TCP reset
         Stall,              // send nothing for `duration`, then close
+        StallMidBody,       // status 200, half the body, nothing for `duration`, then close
         NoFinalLineFeed,    // the normal page with its last line feed removed
         Chunked,            // the normal page in chunked transfer encoding
         EmptyBody,          // status 200, Content-Length 0

@@ -1,0 +1,51 @@
+// What a changing command would send to one router, found out with the
+// reads the change itself makes and nothing else. A dry run shows it; so
+// can anything else that must know a change before it is made.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "report.h"
+
+namespace wr745nctl {
+
+struct ChangeDescription {
+    std::string sends;  // what would go to the router, e.g. "wireless network form"
+    // The values it would carry, new ones and those read from the router
+    // and sent back unchanged (KeptField); secrets as kSecretShown.
+    std::vector<Field> values;
+    bool reboots = false;  // the router restarts afterwards
+    // Set when the change cannot go through: a read failed (`refusal`
+    // empty), or the module would refuse it and send no form.
+    std::string failed_step;  // e.g. "reading the channel", "setting the channel"
+    std::string refusal;      // why the module would refuse
+};
+
+// The description of the invocation's change, by its command's describer.
+ChangeDescription DescribeChange(const Invocation& invocation, const CommandContext& context);
+
+// --dry-run: the description as a report. Fails as the change would: after
+// a failed read, or with the refusal the module would make.
+CommandResult DryRun(const Invocation& invocation, const CommandContext& context);
+
+// A value read from the router that the change sends back as it is.
+Field KeptField(Field field);
+
+// The describers, one per changing command; the command table names them.
+// wifi on|off|name|channel|security|key (wireless_changes.cpp).
+ChangeDescription DescribeWifiOn(const Invocation&, const CommandContext&);
+ChangeDescription DescribeWifiOff(const Invocation&, const CommandContext&);
+ChangeDescription DescribeWifiName(const Invocation&, const CommandContext&);
+ChangeDescription DescribeWifiChannel(const Invocation&, const CommandContext&);
+ChangeDescription DescribeWifiSecurity(const Invocation&, const CommandContext&);
+ChangeDescription DescribeWifiKey(const Invocation&, const CommandContext&);
+// wan type|account (wan_changes.cpp).
+ChangeDescription DescribeWanType(const Invocation&, const CommandContext&);
+ChangeDescription DescribeWanAccount(const Invocation&, const CommandContext&);
+// reboot, factory-reset (device_changes.cpp).
+ChangeDescription DescribeReboot(const Invocation&, const CommandContext&);
+ChangeDescription DescribeFactoryReset(const Invocation&, const CommandContext&);
+
+}  // namespace wr745nctl
