@@ -13,7 +13,9 @@ namespace {
 // (linked with -z nodelete), so resolver threads never outlive it. Should
 // the set-up fail here, curl tries again when a handle is made, which the
 // fork guard covers too.
-[[maybe_unused]] const bool g_curl_set_up = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+bool SetUpCurl() noexcept { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }
+
+[[maybe_unused]] const bool g_curl_set_up = SetUpCurl();
 
 }  // namespace
 
