@@ -164,7 +164,7 @@ TEST(CommandLine, RefusesFaultsThatCannotBeServed) {
         {"/a.htm?x=close", "--fault path without query string: /a.htm?x"},
         {"/=slow",
          "unknown fault kind slow (known: status, close, reset, stall, stall-mid-body, "
-         "no-final-newline, "
+         "slow-status-line, no-final-newline, "
          "chunked, empty, non-http, huge)"},
         {"/=close:1", "fault close takes no argument"},
         {"/=status:199", "fault status takes a status from 200 to 599 after its colon, not 199"},
