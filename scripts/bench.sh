@@ -5,7 +5,8 @@
 # Usage: scripts/bench.sh [BUILD_DIR]   (default build/bench, configured as a
 # release build if it does not exist yet)
 # Environment: BENCH_RUNS, interleaved runs per export (default 201);
-# FLEET_ROUTERS, FLEET_LATENCY_MS, FLEET_JOBS as bench/fleet_scaling.sh reads them.
+# FLEET_ROUTERS, FLEET_LATENCY_MS, FLEET_JOBS as bench/fleet_scaling.sh reads them;
+# PROBE_* as bench/exporter_probes.sh reads them.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/bench}
@@ -17,7 +18,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" -j"$jobs" --target page_text_bench host_list_bench export_overhead Zolvex_WR745N \
-  wr745n-emulator wr745n-sandbox wr745nctl >/dev/null
+  wr745n-emulator wr745n-sandbox wr745nctl wr745n-exporter >/dev/null
 build=$(cd "$build" && pwd)
 
 out=$(mktemp -d)
@@ -34,6 +35,9 @@ echo "== each export against bare libcurl making the same exchanges (bench/expor
 echo
 echo "== fleet scaling (bench/fleet_scaling.sh)"
 "$root/bench/fleet_scaling.sh" "$build" | tee "$out/fleet.txt"
+echo
+echo "== exporter probes (bench/exporter_probes.sh)"
+"$root/bench/exporter_probes.sh" "$build" | tee "$out/exporter.txt"
 echo
 
 host_list_ms() { sed -n "s|^host_list $1 records.*: \([0-9.]*\) ms.*|\1 ms|p" "$out/host_list.txt"; }
@@ -69,3 +73,5 @@ for j in ${FLEET_JOBS:-1 8 32 128}; do
   row "fleet, $j jobs: share of ideal routers/s" "$(fleet_share "$j")" "$target"
 done
 row "fleet peak memory, 1000 vs 100 routers" "$memory" "flat (x1.00)"
+probes=$(sed -n 's|^probes: .*, \([0-9.]*\) probes/s (ideal \([0-9.]*\),.*|\1 \2|p' "$out/exporter.txt")
+row "exporter probes/s, 1000 routers, 20 ms, full" "${probes%% *}" "- (ideal ${probes##* })"

@@ -27,9 +27,15 @@ prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" > "$work/install.log"
 for file in lib/zolvex/Zolvex_WR745N.so include/zolvex/wr745n.h bin/wr745nctl bin/wr745n-emulator \
             lib/cmake/ZolvexWR745N/ZolvexWR745NConfig.cmake lib/pkgconfig/zolvex-wr745n.pc \
+            bin/wr745n-sandbox lib/libwr745n_emulator.a include/wr745n_emulator/emulator.h \
+            lib/pkgconfig/wr745n-emulator.pc \
             share/man/man3/zolvex-wr745n.3 share/bash-completion/completions/wr745nctl \
             share/zsh/vendor-completions/_wr745nctl; do
   [ -f "$prefix/$file" ] || fail "not installed: $file"
+done
+# The manual pages, where man finds them under the prefix.
+for page in wr745nctl wr745n-emulator wr745n-sandbox; do
+  [ "$(man -M "$prefix/share/man" -w "$page")" = "$prefix/share/man/man1/$page.1" ] || fail "man $page not installed"
 done
 
 # A host developer's project: find_package(ZolvexWR745N).

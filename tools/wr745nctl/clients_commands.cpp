@@ -9,16 +9,6 @@ namespace wr745nctl {
 
 namespace {
 
-// The module's connection kinds, code page 936: wireless, unknown.
-constexpr std::string_view kWirelessKind = "\xCE\xDE\xCF\xDF";
-constexpr std::string_view kUnknownKind = "\xCE\xB4\xD6\xAA";
-
-std::string ConnectionName(const std::string& kind) {
-    if (kind == kWirelessKind) return "wireless";
-    if (kind == kUnknownKind) return "unknown";
-    return GbkToUtf8(kind);
-}
-
 // The log arrives as the body of the page's array: quoted entries, each
 // followed by a comma and a line break.
 std::vector<std::string> SplitLog(const std::string& raw) {
@@ -54,7 +44,7 @@ CommandResult RunHosts(const Invocation&, const CommandContext& c) {
                 {}};
     for (const auto& host : hosts) {
         table.rows.push_back({GbkToUtf8(host.strIp), GbkToUtf8(host.strMac),
-                              GbkToUtf8(host.strName), ConnectionName(host.strType)});
+                              GbkToUtf8(host.strName), ConnectionKindName(host.strType)});
     }
     result.report.table = std::move(table);
     return Done(std::move(result));

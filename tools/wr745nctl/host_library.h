@@ -1,9 +1,11 @@
 // What the tool takes from the host library it shares with the exporter: the
 // module loader, the router login, the failure diagnosis, the GBK text
-// conversion, the bounded line reader and the wait for a restarted router.
+// conversion, the connection kinds' names, the bounded line reader and the
+// wait for a restarted router.
 #pragma once
 
 #include "host/bounded_line.h"
+#include "host/connection_kind.h"
 #include "host/failure_diagnosis.h"
 #include "host/module_loader.h"
 #include "host/router_login.h"
@@ -12,6 +14,7 @@
 
 namespace wr745nctl {
 
+using wr745n::host::ConnectionKindName;
 using wr745n::host::DiagnoseFailure;
 using wr745n::host::Diagnosis;
 using wr745n::host::FailureKind;

@@ -1,6 +1,5 @@
 #include "secret_sources.h"
 
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,12 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <vector>
 
 #include "cli_options.h"
-#include "host_library.h"
+#include "host/secret_file.h"
 #include "visible_text.h"
 
 namespace wr745nctl {
@@ -54,29 +52,13 @@ void StripLineEnd(std::string* line) {
 }  // namespace
 
 std::string ReadSecretFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw UsageError("cannot read the secret file " + path + ": check its path and rights");
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-        (status.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        const std::string shown = VisibleText(path);
-        std::fprintf(stderr, "wr745nctl: warning: %s may be read by other users (chmod 600 %s)\n",
-                     shown.c_str(), shown.c_str());
+    const wr745n::host::SecretFileRead read = wr745n::host::ReadSecretFile(path);
+    if (read.others_may_read) {
+        std::fprintf(stderr, "wr745nctl: warning: %s\n",
+                     VisibleText(wr745n::host::OthersMayReadWarning(path)).c_str());
     }
-    std::string line;
-    switch (ReadBoundedLine(file, &line)) {
-        case LineRead::Line:
-        case LineRead::End:
-            return line;
-        case LineRead::TooLong:
-            throw UsageError("the first line of the secret file " + path + " is longer than " +
-                             std::to_string(kMaxInputLine) +
-                             " bytes: the file must hold the secret alone on its first line");
-        case LineRead::Failed:
-            break;
-    }
-    throw UsageError("cannot read the secret file " + path + ": it is no file with a line of text");
+    if (!read.ok) throw UsageError(read.error);
+    return read.secret;
 }
 
 bool PromptHidden(const std::string& prompt, std::string* answer) {

@@ -1,0 +1,90 @@
+#include "probe_metrics.h"
+
+#include <prometheus/gauge.h>
+#include <prometheus/registry.h>
+#include <prometheus/text_serializer.h>
+
+#include <sstream>
+
+#include "host/text_encoding.h"
+
+namespace wr745n::exporter {
+
+namespace {
+
+using prometheus::Gauge;
+using prometheus::Labels;
+
+class Exposition {
+public:
+    prometheus::Family<Gauge>& Family(const std::string& name, const std::string& help) {
+        return prometheus::BuildGauge().Name(name).Help(help).Register(registry_);
+    }
+
+    void Set(const std::string& name, const std::string& help, double value,
+             const Labels& labels = {}) {
+        Family(name, help).Add(labels).Set(value);
+    }
+
+    template <typename T>
+    void SetIf(const std::optional<T>& value, const std::string& name, const std::string& help) {
+        if (value) Set(name, help, static_cast<double>(*value));
+    }
+
+    std::string Text() const {
+        std::ostringstream out;
+        prometheus::TextSerializer().Serialize(out, registry_.Collect());
+        return out.str();
+    }
+
+private:
+    prometheus::Registry registry_;
+};
+
+}  // namespace
+
+std::string RenderProbe(const ProbeResult& r, const ProbeModule& module) {
+    Exposition e;
+    e.Set("wr745n_up", "1 when the router answered as a TL-WR745N and accepted the login",
+          r.up ? 1 : 0);
+    e.Set("wr745n_probe_success", "1 when every call of the probe succeeded before its deadline",
+          r.success() ? 1 : 0);
+    e.Set("wr745n_probe_duration_seconds", "How long the probe took", r.seconds);
+    auto& outcome = e.Family("wr745n_probe_outcome",
+                             "How the probe ended: 1 for its outcome, 0 for the others");
+    const std::string_view ended = OutcomeName(r);
+    for (const auto name : ProbeOutcomeNames())
+        outcome.Add({{"outcome", std::string(name)}}).Set(name == ended ? 1 : 0);
+    if (!r.calls.empty()) {
+        auto& calls = e.Family("wr745n_call_success",
+                               "1 when the module's call succeeded, 0 when it failed or ran out "
+                               "of time");
+        for (const auto& call : r.calls) calls.Add({{"call", call.call}}).Set(call.ok ? 1 : 0);
+    }
+    if (r.firmware && r.hardware) {
+        e.Set("wr745n_info", "The router's firmware and hardware versions", 1,
+              {{"firmware", host::GbkToUtf8(*r.firmware)},
+               {"hardware", host::GbkToUtf8(*r.hardware)}});
+    }
+    e.SetIf(r.wan_link_up, "wr745n_wan_link_up", "1 when the WAN link is up");
+    e.SetIf(r.wan_connection_type, "wr745n_wan_connection_type",
+            "WAN connection type as the router numbers it: 0 dynamic IP, 1 static IP, 2 PPPoE");
+    if (module.metrics == MetricSet::Full) {
+        e.SetIf(r.wifi_enabled, "wr745n_wifi_enabled", "1 when the wireless network is on");
+        e.SetIf(r.wifi_channel, "wr745n_wifi_channel", "The wireless channel");
+        e.SetIf(r.wifi_security_mode, "wr745n_wifi_security_mode",
+                "Wireless security: 0 none, 1 WEP, 2 to 4 pre-shared key options 1 to 3");
+        if (r.network_name) {
+            e.Set("wr745n_wifi_info", "The wireless network's name", 1,
+                  {{"network_name", host::GbkToUtf8(*r.network_name)}});
+        }
+        if (r.hosts) {
+            auto& hosts =
+                e.Family("wr745n_hosts", "Hosts holding a DHCP lease, by connection kind");
+            for (const auto& [kind, count] : *r.hosts) hosts.Add({{"connection", kind}}).Set(count);
+        }
+    }
+    return e.Text();
+}
+
+}  // namespace wr745n::exporter
