@@ -40,8 +40,10 @@ const char* const kUsage =
     "                          router starts with this one state\n"
     "  --fault PATH=KIND[:ARG] misbehave on PATH (* for every path) of every router;\n"
     "                          KIND is status[:CODE] (default 500), close, reset,\n"
-    "                          stall[:MS] (default 35000), no-final-newline, chunked,\n"
-    "                          empty, non-http or huge[:BYTES] (default 64 MiB)\n"
+    "                          stall[:MS] (default 35000), stall-mid-body[:MS],\n"
+    "                          slow-status-line[:MS] (a byte of it each MS),\n"
+    "                          no-final-newline, chunked, empty, non-http or\n"
+    "                          huge[:BYTES] (default 64 MiB)\n"
     "  --log-requests          print every request line received, one a line\n"
     "  --list-pages            print the pages and forms served, then exit\n"
     "  --dump-state            print the (first) router's starting state as JSON,\n"
@@ -224,9 +226,19 @@ bool ReadOptions(const std::vector<std::string>& args, Choices& choices, std::st
     opterr = 0;
     optind = 0;  // start afresh, also after an earlier parse
     for (;;) {
+        // The word the next option comes from: getopt_long would take the
+        // start of a name ("--rout") for the whole, but only full names are
+        // options, as in wr745nctl.
+        const char* next = argv[static_cast<size_t>(std::max(optind, 1))];
+        const std::string word = next != nullptr ? next : "";
         const int code =
             getopt_long(static_cast<int>(words.size()), argv.data(), "+:h", kOptions, nullptr);
         if (code == -1) break;
+        const std::string typed = word.substr(0, word.find('='));
+        if (typed.starts_with("--") && !OptionName(code).empty() && typed != OptionName(code)) {
+            *error = "unknown option " + typed;
+            return false;
+        }
         if (code == ':') {
             *error = OptionName(optopt) + " needs a value";
             return false;
@@ -273,10 +285,14 @@ bool PlaceRouters(const Choices& choices, EmulatorOptions& options, std::string*
     }
     std::string address = first;
     options.routers.clear();
+    const std::string number = FirstNumberOf(first);
+    const std::string last = number + ".255.255.254";
     for (size_t index = 0; index < std::max<size_t>(routers, 1); ++index) {
-        if (FirstNumberOf(address) != FirstNumberOf(first)) {
-            *error = "--routers " + std::to_string(routers) + " from " + first +
-                     " would run past " + FirstNumberOf(first) + ".255.255.254";
+        // x.255.255.255 is within the first number too, but past its last.
+        if (FirstNumberOf(address) != number || address == number + ".255.255.255") {
+            *error = routers > 0 ? "--routers " + std::to_string(routers) + " from " + first +
+                                       " would run past " + last
+                                 : "--listen " + first + " lies past " + last;
             return false;
         }
         RouterOptions router;

@@ -22,6 +22,7 @@ constexpr KindName kKinds[] = {
     {"reset", "reset-mid-body", Fault::Kind::ResetMidBody, Argument::None},
     {"stall", "stall", Fault::Kind::Stall, Argument::Milliseconds},
     {"stall-mid-body", "stall-mid-body", Fault::Kind::StallMidBody, Argument::Milliseconds},
+    {"slow-status-line", "slow-status-line", Fault::Kind::SlowStatusLine, Argument::Milliseconds},
     {"no-final-newline", "no-final-line-feed", Fault::Kind::NoFinalLineFeed, Argument::None},
     {"chunked", "chunked", Fault::Kind::Chunked, Argument::None},
     {"empty", "empty-body", Fault::Kind::EmptyBody, Argument::None},

@@ -26,6 +26,17 @@ void WriteHalfPage(const std::string& page, Connection& connection) {
                                page.substr(0, page.size() / 2));
 }
 
+// The status line of a 200 answer one byte at a time, `gap` apart, then the
+// rest of the head and the whole page: slow, yet never silent for long.
+void WriteSlowStatusLine(const std::string& page, std::chrono::milliseconds gap,
+                         Connection& connection, const StopSignal& stop) {
+    for (const char& byte : std::string_view("HTTP/1.1 200 OK\r\n")) {
+        if (!connection.stream.WriteRaw(std::string_view(&byte, 1)) || !stop.SleepFor(gap)) return;
+    }
+    connection.stream.WriteRaw("Content-Type: text/html\r\nContent-Length: " +
+                               std::to_string(page.size()) + "\r\n\r\n" + page);
+}
+
 // Streams `size` bytes of script-like lines, with no length announced.
 void WriteHugeBody(size_t size, Connection& connection, const StopSignal& stop) {
     auto& stream = connection.stream;
@@ -87,6 +98,10 @@ int AnswerWithFault(const Fault& fault, Connection& connection, httplib::Respons
         case Fault::Kind::StallMidBody:
             WriteHalfPage(page, connection);
             stop.SleepFor(fault.duration);
+            silence();
+            return 200;
+        case Fault::Kind::SlowStatusLine:
+            WriteSlowStatusLine(page, fault.duration, connection, stop);
             silence();
             return 200;
         case Fault::Kind::Stall:

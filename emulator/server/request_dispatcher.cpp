@@ -103,7 +103,8 @@ int RequestDispatcher::Answer(Connection& connection, const RawRequest& raw,
     auto fault = FaultFor(router, path);
     if (fault && !AltersNormalAnswer(fault->kind)) {
         std::string page;
-        if (fault->kind == Fault::Kind::ResetMidBody || fault->kind == Fault::Kind::StallMidBody) {
+        if (fault->kind == Fault::Kind::ResetMidBody || fault->kind == Fault::Kind::StallMidBody ||
+            fault->kind == Fault::Kind::SlowStatusLine) {
             page = PageFor(router, path).value_or(std::string{});
         }
         return AnswerWithFault(*fault, connection, response, page, stop_);

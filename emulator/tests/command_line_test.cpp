@@ -63,6 +63,10 @@ TEST(CommandLine, TellsEachMistakeForWhatItIs) {
         {{"--verbose"}, "unknown option --verbose"},
         {{"--verbose=1"}, "unknown option --verbose"},
         {{"-x"}, "unknown option -x"},
+        // The start of a name is no option, however clearly it means one.
+        {{"--rout", "2"}, "unknown option --rout"},
+        {{"--dump"}, "unknown option --dump"},
+        {{"--port=0", "--he"}, "unknown option --he"},
         {{"--latency-ms"}, "--latency-ms needs a value"},
         {{"--reboot-slow=yes"}, "--reboot-slow takes no value"},
         {{"--port", "http"}, "bad value for --port: http"},
@@ -71,6 +75,9 @@ TEST(CommandLine, TellsEachMistakeForWhatItIs) {
          "--routers 3 from 127.255.255.253 would run past 127.255.255.254"},
         {{"--listen", "255.255.255.254", "--routers", "2"},
          "--routers 2 from 255.255.255.254 would run past 255.255.255.254"},
+        {{"--listen", "127.255.255.255", "--routers", "1"},
+         "--routers 1 from 127.255.255.255 would run past 127.255.255.254"},
+        {{"--listen", "127.255.255.255"}, "--listen 127.255.255.255 lies past 127.255.255.254"},
         {{"--list-pages", "--dump-state"},
          "--list-pages and --dump-state print one thing each; give one of them"},
     };
@@ -157,7 +164,7 @@ TEST(CommandLine, RefusesFaultsThatCannotBeServed) {
         {"/a.htm?x=close", "--fault path without query string: /a.htm?x"},
         {"/=slow",
          "unknown fault kind slow (known: status, close, reset, stall, stall-mid-body, "
-         "no-final-newline, "
+         "slow-status-line, no-final-newline, "
          "chunked, empty, non-http, huge)"},
         {"/=close:1", "fault close takes no argument"},
         {"/=status:199", "fault status takes a status from 200 to 599 after its colon, not 199"},

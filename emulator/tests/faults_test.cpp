@@ -38,6 +38,8 @@ TEST_F(Faults, EachKindAsTheClientSeesIt) {
     huge.size = 1u << 20;
     Fault stall_mid_body = Make(Fault::Kind::StallMidBody);
     stall_mid_body.duration = std::chrono::milliseconds(300);
+    Fault slow_status_line = Make(Fault::Kind::SlowStatusLine);
+    slow_status_line.duration = std::chrono::milliseconds(20);
     struct Case {
         const char* name;
         Fault fault;
@@ -71,9 +73,18 @@ TEST_F(Faults, EachKindAsTheClientSeesIt) {
         {"stall mid-body", stall_mid_body,
          [&](const RawExchange& x) {
              EXPECT_EQ(x.received.rfind("HTTP/1.1 200 ", 0), 0u);
-             EXPECT_NE(x.received.find("Content-Length: " + std::to_string(page.size())), std::string::npos);
+             EXPECT_NE(x.received.find("Content-Length: " + std::to_string(page.size())),
+                       std::string::npos);
              EXPECT_EQ(BodyOf(x.received), page.substr(0, page.size() / 2));
              EXPECT_FALSE(x.reset);
+         },
+         200},
+        {"slow status line", slow_status_line,
+         [&](const RawExchange& x) {
+             EXPECT_EQ(x.received.rfind("HTTP/1.1 200 OK\r\n", 0), 0u);
+             EXPECT_NE(x.received.find("Content-Length: " + std::to_string(page.size())),
+                       std::string::npos);
+             EXPECT_EQ(BodyOf(x.received), page);
          },
          200},
         {"no final line feed", Make(Fault::Kind::NoFinalLineFeed),

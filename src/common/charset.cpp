@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <iconv.h>
 
+#include "common/fork_guard.h"
+
 namespace wr745n {
 namespace {
 
@@ -42,7 +44,12 @@ size_t SkipLength(std::string_view rest, const char* from) {
 
 bool ConvertCharset(std::string_view text, const char* from, const char* to, Unconvertible rule,
                     std::string_view replacement, std::string* out) {
-    iconv_t cd = iconv_open(to, from);
+    iconv_t cd = nullptr;
+    {
+        // Opening and closing take the C library's lock on its conversions.
+        const ForkGuard guard;
+        cd = iconv_open(to, from);
+    }
     // NOLINTNEXTLINE(performance-no-int-to-ptr): iconv_open's documented failure value
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
 
@@ -79,7 +86,10 @@ bool ConvertCharset(std::string_view text, const char* from, const char* to, Unc
         used += replacement.size();
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
+    {
+        const ForkGuard guard;
+        iconv_close(cd);
+    }
     out->resize(used);
     return ok;
 }

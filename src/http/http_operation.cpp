@@ -1,5 +1,10 @@
 #include "http/http_operation.h"
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <curl/curl.h>
 #include <optional>
@@ -15,7 +20,8 @@ struct CHttpOperation::Exchange {
     using Clock = std::chrono::steady_clock;
 
     CURL* handle = nullptr;
-    bool read_body = false;  // false: stop at the first body byte (commands)
+    const int* socket = nullptr;  // the session's connection socket
+    bool read_body = false;       // false: stop at the first body byte (commands)
     bool started = false;
     long status = 0;
     std::string body;
@@ -41,13 +47,42 @@ size_t OnHeaderLine(char*, size_t size, size_t count, void* user) {
     return size * count;
 }
 
+// curl tells of the connection's socket as it opens and closes it; while a
+// transfer runs it names no socket of its own accord.
+int OnSocketOpened(void* user, curl_socket_t socket, curlsocktype) {
+    *static_cast<int*>(user) = socket;
+    return CURL_SOCKOPT_OK;
+}
+
+int OnSocketClosing(void* user, curl_socket_t socket) {
+    auto& known = *static_cast<int*>(user);
+    if (known == socket) known = -1;
+    return close(socket);
+}
+
+// When the connection last received data, by the kernel's count: bytes of
+// a status or header line that is not yet whole reach no callback of curl.
+std::optional<Exchange::Clock::time_point> LastDataReceived(int socket) {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (socket < 0 || getsockopt(socket, IPPROTO_TCP, TCP_INFO, &info, &size) != 0) {
+        return std::nullopt;
+    }
+    return Exchange::Clock::now() - std::chrono::milliseconds(info.tcpi_last_data_recv);
+}
+
 // Called by curl at least once a second while a transfer runs; ends it once
 // the answer has been silent for longer than the bound. The clock is the
-// monotonic one, so a change of the system time moves nothing.
+// monotonic one, so a change of the system time moves nothing. The kernel
+// is asked only when the callbacks alone would end the transfer.
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    const auto& since = static_cast<Exchange*>(user)->waiting_since;
+    auto& exchange = *static_cast<Exchange*>(user);
+    auto& since = exchange.waiting_since;
     const std::chrono::seconds bound(kNextByteTimeoutSeconds);
-    return since && Exchange::Clock::now() - *since > bound ? 1 : 0;
+    if (!since || Exchange::Clock::now() - *since <= bound) return 0;
+    const auto received = LastDataReceived(*exchange.socket);
+    if (received && *received > *since) since = received;
+    return Exchange::Clock::now() - *since > bound ? 1 : 0;
 }
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
@@ -100,6 +135,10 @@ int CHttpOperation::Connect(std::string_view address) {
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeaderLine);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, OnSocketOpened);
+    curl_easy_setopt(h, CURLOPT_SOCKOPTDATA, &m_socket);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, OnSocketClosing);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &m_socket);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
     return 0;
@@ -122,6 +161,7 @@ bool CHttpOperation::Perform(std::string_view path, std::string_view header, Exc
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     exchange.handle = h;
+    exchange.socket = &m_socket;
     for (const CURLoption data :
          {CURLOPT_PREREQDATA, CURLOPT_HEADERDATA, CURLOPT_WRITEDATA, CURLOPT_XFERINFODATA}) {
         curl_easy_setopt(h, data, &exchange);

@@ -32,6 +32,10 @@ public:
 private:
     bool Perform(std::string_view path, std::string_view header, Exchange& exchange);
 
+    // The connection's socket while curl holds it open (else -1), for the
+    // next-byte bound; declared first, as curl reports closing it when
+    // m_session goes.
+    int m_socket = -1;
     CurlEasy m_session;    // reused by every request, so they share a connection
     std::string m_origin;  // "http://<address>:80" as checked; empty when the address is unusable
 };

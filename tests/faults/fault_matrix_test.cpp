@@ -263,5 +263,25 @@ TEST_F(StalledRouterMidBody, TheNextByteBoundEndsTheCallOnTime) {
     EXPECT_LE(took, std::chrono::milliseconds(31500));
 }
 
+// A router whose status line comes a byte every 2 s: the line takes longer
+// than the next-byte bound, yet no byte keeps the call waiting long, so the
+// call gets its page. Bytes count as they arrive, not once a line is whole.
+class SlowRouterStatusLine : public RouterTest {};
+
+TEST_F(SlowRouterStatusLine, BytesThatKeepComingAreNoSilence) {
+    Fault slow = Make(Fault::Kind::SlowStatusLine);
+    slow.duration = std::chrono::seconds(2);
+    router->SetFault("*", slow);
+
+    std::string ssid;
+    const auto start = std::chrono::steady_clock::now();
+    const int result = plugin().GetWifiSSID(kAddress, kUser, kPassword, &ssid);
+    const auto took = std::chrono::steady_clock::now() - start;
+
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(ssid, router->State().ssid);
+    EXPECT_GT(took, std::chrono::seconds(31)) << "the status line came quicker than the bound";
+}
+
 }  // namespace
 }  // namespace wr745n::testing

@@ -499,6 +499,11 @@ TEST_F(FleetTest, ARouterNamedTwiceIsNotChangedTwice) {
         {"router-a.test\nRouter-A.test\n",
          {"--yes", "reboot"},
          "inventory.csv lines 1 and 2 both name Router-A.test"},
+        // The root's dot names the same host.
+        {"127.0.1.3\n127.0.1.3.\n", {"--yes", "reboot"}, "lines 1 and 2 both name 127.0.1.3."},
+        {"Router-B.test.\nrouter-b.test\n",
+         {"--yes", "reboot"},
+         "lines 1 and 2 both name router-b.test"},
         // Reading commands refuse it too: the inventory is wrong either way.
         {"127.0.1.2\n127.0.1.2\n", {"info"}, "inventory.csv lines 1 and 2 both name 127.0.1.2"},
     };

@@ -115,5 +115,56 @@ TEST_F(ToolTest, FleetRowsAndSummaryKeepRouterTextHarmless) {
     EXPECT_EQ(RawControls(csv.err, "\n"), "");
 }
 
+// Messages and sentences quote what the operator typed or an inventory
+// holds; a generated inventory can bring the same controls as a router.
+TEST_F(ToolTest, TextTheToolQuotesCannotSteerTheTerminalEither) {
+    using namespace std::string_literals;
+    // A host name may hold any byte above ASCII: here U+009B (CSI) in UTF-8.
+    const std::string csi_host = "r\u009B2J.test";
+    int inventories = 0;
+    const auto inventory = [&](const std::string& line) {
+        return WriteFile("inventory" + std::to_string(++inventories) + ".csv", line + "\n");
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int status;
+        std::string shown;  // in standard output and error together
+    };
+    const Case cases[] = {
+        {"a word typed", {kAddress, "wifi", "security", "x\x1b[2J"}, 2, "\"x\\x1b[2J\""},
+        {"an address typed", {"a\x1b]0;t\x07", "info"}, 2, "\"a\\x1b]0;t\\x07\""},
+        {"an inventory address",
+         {"fleet", "--inventory", inventory("127.0.0.1\x1b[8m"), "info"},
+         2,
+         "line 1: \"127.0.0.1\\x1b[8m\""},
+        {"an inventory address with a NUL, whole",
+         {"fleet", "--inventory", inventory("127.0.0.1\0evil"s), "info"},
+         2,
+         "\"127.0.0.1\\x00evil\" is not a router address"},
+        {"a password file named by the inventory",
+         {"fleet", "--inventory", inventory("127.0.0.1,admin,pw\x1b[1m"), "info"},
+         2,
+         "pw\\x1b[1m: check its path"},
+        {"a host name in the fleet's rows",
+         {"fleet", "--inventory", inventory(csi_host), "info"},
+         1,
+         "r\\x9b2J.test  unreachable"},
+        {"a host name in the fleet's CSV",
+         {"--csv", "fleet", "--inventory", inventory(csi_host), "info"},
+         1,
+         "r\\x9b2J.test,unreachable,r\\x9b2J.test cannot"},
+        {"a host name in the diagnosis", {csi_host, "info"}, 1, "r\\x9b2J.test cannot"},
+        {"the name set", {kAddress, "wifi", "name", "N\x1b[8m"}, 0, "set to N\\x1b[8m;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ToolRun run = Tool(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(RawControls(run.out + run.err, "\r\n"), "");
+        EXPECT_THAT(run.out + run.err, HasSubstr(c.shown));
+    }
+}
+
 }  // namespace
 }  // namespace wr745n::tool_testing

@@ -14,8 +14,9 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::string CommandLineOf(pid_t pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+// /proc/<pid>/cmdline or /proc/<pid>/environ.
+std::string ProcFileOf(pid_t pid, const std::string& name) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
@@ -37,29 +38,48 @@ TEST_F(ToolTest, SecretsReadFromTheRouterAreShownOnlyWhenAsked) {
     EXPECT_EQ(ToolJson({"--show-secrets", kAddress, "wifi"})["key"].text, state.passphrase);
 }
 
-TEST_F(ToolTest, NoSecretStandsOnTheArgumentList) {
-    // The list is read once the tool's first request has arrived, long past
+// The environment a process started with stays readable in /proc for as
+// long as it runs, whatever unsetenv takes out of environ.
+TEST_F(ToolTest, NoSecretStandsOnTheArgumentListOrInTheEnvironment) {
+    // The lists are read once the tool's first request has arrived, long past
     // its start; the slow answer keeps it running meanwhile.
     auto options = OneRouter();
     options.latency = std::chrono::milliseconds(150);
-    StartRouters(std::move(options));
     const std::string new_key = "brand-new-key-42";
     const std::string key_file = WriteFile("key", new_key + "\n");
-    std::string seen;
-    const ToolRun run = RunTool(
-        {{"--password-file", password_file, "--secret-file", key_file, kAddress, "wifi", "key"},
-         {},
-         {},
-         [&](pid_t pid) {
-             EXPECT_TRUE(router->WaitForRequests(1, std::chrono::seconds(10)));
-             seen = CommandLineOf(pid);
-         }});
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_THAT(seen, HasSubstr("wifi"));  // it was the tool's list
-    EXPECT_THAT(seen, Not(HasSubstr(kAdminPassword)));
-    EXPECT_THAT(seen, Not(HasSubstr(new_key)));
-    EXPECT_EQ(router->State().passphrase, new_key);
-    EXPECT_THAT(run.out + run.err, Not(HasSubstr(new_key)));
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        std::vector<std::string> environment;
+    };
+    const Case cases[] = {
+        {"from files",
+         {"--password-file", password_file, "--secret-file", key_file, kAddress, "wifi", "key"},
+         {}},
+        {"from variables",
+         {kAddress, "wifi", "key"},
+         {"WR745N_PASSWORD=" + kAdminPassword, "WR745N_SECRET=" + new_key}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartRouters(options);
+        std::string command_line, environment;
+        const ToolRun run =
+            RunTool({c.args, c.environment, {}, [&](pid_t pid) {
+                         EXPECT_TRUE(router->WaitForRequests(1, std::chrono::seconds(10)));
+                         command_line = ProcFileOf(pid, "cmdline");
+                         environment = ProcFileOf(pid, "environ");
+                     }});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_THAT(command_line, HasSubstr("wifi"));  // it was the tool's list
+        EXPECT_THAT(environment, HasSubstr("PATH="));  // and its environment
+        for (const std::string& secret : {kAdminPassword, new_key}) {
+            EXPECT_THAT(command_line, Not(HasSubstr(secret)));
+            EXPECT_THAT(environment, Not(HasSubstr(secret)));
+        }
+        EXPECT_EQ(router->State().passphrase, new_key);
+        EXPECT_THAT(run.out + run.err, Not(HasSubstr(new_key)));
+    }
 }
 
 TEST_F(ToolTest, SecretFilesAreReadWithALimit) {

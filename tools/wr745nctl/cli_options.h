@@ -59,7 +59,8 @@ inline constexpr double kRebootWaitSeconds = 90;
 // whose help says more ("" for the tool's help).
 struct UsageError : std::runtime_error {
     UsageError(const std::string& message, std::string help_topic = {})
-        : std::runtime_error(message), topic(std::move(help_topic)) {}
+        : std::runtime_error(message), text(message), topic(std::move(help_topic)) {}
+    std::string text;  // the whole message: what() ends at a NUL that an inventory line held
     std::string topic;
 };
 

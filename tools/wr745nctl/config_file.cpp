@@ -81,7 +81,7 @@ void ApplyLine(const std::string& line, const std::string& where, int number,
     try {
         option.apply(options, names_file ? ResolvePath(value, directory) : value);
     } catch (const UsageError& error) {
-        throw UsageError(where + ": " + error.what());
+        throw UsageError(where + ": " + error.text);
     }
 }
 

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <iostream>
 
+#include "visible_text.h"
+
 namespace wr745nctl {
 
 Confirmation AskOnTerminal(const std::string& question, const std::string& typed_word) {
     if (!isatty(STDIN_FILENO)) return Confirmation::NoTerminal;
     const std::string hint = typed_word.empty() ? " [y/N] " : " Type " + typed_word + " to go on: ";
-    std::fputs((question + hint).c_str(), stderr);
+    std::fputs(VisibleText(question + hint).c_str(), stderr);
     std::fflush(stderr);
     std::string answer;
     if (!std::getline(std::cin, answer)) return Confirmation::Declined;

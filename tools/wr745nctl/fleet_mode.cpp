@@ -25,6 +25,7 @@
 #include "router_values.h"
 #include "secret_sources.h"
 #include "stop_signals.h"
+#include "visible_text.h"
 
 namespace wr745nctl {
 
@@ -57,7 +58,7 @@ std::vector<RouterLogin> Logins(const CliOptions& options,
                                 .first;
                 } catch (const UsageError& error) {
                     throw UsageError(
-                        CsvFileLine(options.inventory, entry.line) + ": " + error.what(), "fleet");
+                        CsvFileLine(options.inventory, entry.line) + ": " + error.text, "fleet");
                 }
             }
             login.password = found->second;
@@ -175,7 +176,7 @@ int RunFleet(const CliOptions& options) {
     Module module;
     std::string load_error;
     if (!LoadModule(options.module_path, &module, &load_error)) {
-        Print(stderr, "wr745nctl: " + load_error + "\n");
+        Print(stderr, "wr745nctl: " + VisibleText(load_error) + "\n");
         return kExitModule;
     }
     const std::vector<RouterLogin> logins = Logins(options, entries);

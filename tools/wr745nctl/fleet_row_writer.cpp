@@ -1,6 +1,7 @@
 #include "fleet_row_writer.h"
 
 #include "report_output.h"
+#include "visible_text.h"
 
 namespace wr745nctl {
 
@@ -68,7 +69,9 @@ void FleetRowWriter::Start(bool all_rows_seen) {
 
 std::vector<std::string> FleetRowWriter::Cells(const FleetRow& row) const {
     const bool table = style_ == Style::Table;
-    std::vector<std::string> cells = {row.address, OutcomeName(row.outcome)};
+    // The address and the diagnosis are the operator's words and the tool's,
+    // but a host name may still hold any byte above ASCII.
+    std::vector<std::string> cells = {VisibleText(row.address), OutcomeName(row.outcome)};
     const Report& report = row.outcome.result.report;
     for (const auto& key : keys_) {
         std::string cell;
@@ -81,7 +84,8 @@ std::vector<std::string> FleetRowWriter::Cells(const FleetRow& row) const {
         cells.push_back(report.table ? std::to_string(report.table->rows.size()) : std::string());
     }
     if (!table || detail_) {
-        cells.push_back(row.outcome.failure ? row.outcome.failure->message : std::string());
+        cells.push_back(row.outcome.failure ? VisibleText(row.outcome.failure->message)
+                                            : std::string());
     }
     return cells;
 }

@@ -36,7 +36,7 @@ std::vector<InventoryEntry> ReadInventory(const std::string& path) {
                     try {
                         CheckRouterAddress(entry.address);
                     } catch (const UsageError& error) {
-                        throw UsageError(where + ": " + error.what(), "fleet");
+                        throw UsageError(where + ": " + error.text, "fleet");
                     }
                     entries.push_back(std::move(entry));
                 });

@@ -13,6 +13,7 @@
 #include "fleet_mode.h"
 #include "help_text.h"
 #include "single_router.h"
+#include "visible_text.h"
 
 namespace {
 
@@ -69,7 +70,8 @@ int main(int argc, char** argv) {
     try {
         return Run(argc, argv);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "wr745nctl: %s\nSee: %s\n", error.what(),
+        // The message may quote a word typed or a line of the inventory.
+        std::fprintf(stderr, "wr745nctl: %s\nSee: %s\n", VisibleText(error.text).c_str(),
                      HelpHint(error.topic).c_str());
         return kExitUsage;
     }

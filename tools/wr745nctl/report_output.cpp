@@ -130,7 +130,8 @@ std::string TextReport(const Report& report) {
             out += AlignedTable(report.table->column_labels, rows);
         }
     }
-    if (!report.done.empty()) out += report.done + '\n';
+    // A change's sentence repeats the name or account the operator typed.
+    if (!report.done.empty()) out += VisibleText(report.done) + '\n';
     return out;
 }
 

@@ -25,7 +25,7 @@ public:
         try {
             return read_.emplace(path, ReadSecretFile(path)).first->second;
         } catch (const UsageError& error) {
-            throw UsageError(where + ": " + error.what(), "fleet");
+            throw UsageError(where + ": " + error.text, "fleet");
         }
     }
 

@@ -6,10 +6,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "cli_options.h"
 #include "host/secret_file.h"
+#include "visible_text.h"
 
 namespace wr745nctl {
 
@@ -26,6 +29,21 @@ void RestoreEchoAndDie(int signal_number) {
     std::raise(signal_number);
 }
 
+// Removes the variable and wipes its bytes: unsetenv only drops the entry
+// from environ, and the process's first environment, which
+// /proc/PID/environ shows for as long as it runs, would keep the secret.
+void EraseVariable(const char* name) {
+    const size_t length = std::strlen(name);
+    std::vector<char*> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, name, length) == 0 && (*entry)[length] == '=')
+            entries.push_back(*entry);
+    }
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): secrets are read before any thread starts
+    unsetenv(name);
+    for (char* entry : entries) std::memset(entry, 0, std::strlen(entry));
+}
+
 void StripLineEnd(std::string* line) {
     if (!line->empty() && line->back() == '\n') line->pop_back();
     if (!line->empty() && line->back() == '\r') line->pop_back();
@@ -37,7 +55,7 @@ std::string ReadSecretFile(const std::string& path) {
     const wr745n::host::SecretFileRead read = wr745n::host::ReadSecretFile(path);
     if (read.others_may_read) {
         std::fprintf(stderr, "wr745nctl: warning: %s\n",
-                     wr745n::host::OthersMayReadWarning(path).c_str());
+                     VisibleText(wr745n::host::OthersMayReadWarning(path)).c_str());
     }
     if (!read.ok) throw UsageError(read.error);
     return read.secret;
@@ -61,7 +79,7 @@ bool PromptHidden(const std::string& prompt, std::string* answer) {
     terminal.c_lflag |= ECHONL;
     g_echo_off = 1;
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminal);
-    std::fputs(prompt.c_str(), stderr);
+    std::fputs(VisibleText(prompt).c_str(), stderr);  // it names the user given
     std::fflush(stderr);
     std::string line;
     const bool got = static_cast<bool>(std::getline(std::cin, line));
@@ -78,10 +96,9 @@ bool PromptHidden(const std::string& prompt, std::string* answer) {
 std::string ObtainSecret(const SecretSource& source) {
     if (!source.file.empty()) return ReadSecretFile(source.file);
     if (const char* value = std::getenv(source.variable); value != nullptr) {
-        // Read once; nothing started later inherits it.
+        // Read once; nothing started later inherits it, nothing shows it.
         std::string secret = value;
-        // NOLINTNEXTLINE(concurrency-mt-unsafe): secrets are read before any thread starts
-        unsetenv(source.variable);
+        EraseVariable(source.variable);
         return secret;
     }
     std::string secret;

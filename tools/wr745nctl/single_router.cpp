@@ -15,6 +15,7 @@
 #include "report_output.h"
 #include "restore_command.h"
 #include "router_call.h"
+#include "visible_text.h"
 
 namespace wr745nctl {
 
@@ -23,6 +24,11 @@ namespace {
 void Print(FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fflush(stream);
+}
+
+// A message on standard error, which may quote the address or a path.
+void PrintError(const std::string& message) {
+    Print(stderr, "wr745nctl: " + VisibleText(message) + "\n");
 }
 
 std::string JsonDocument(const std::string& address, const Invocation& invocation,
@@ -137,7 +143,7 @@ int RunSingleRouter(const CliOptions& options) {
     Module module;
     std::string load_error;
     if (!LoadModule(options.module_path, &module, &load_error)) {
-        Print(stderr, "wr745nctl: " + load_error + "\n");
+        PrintError(load_error);
         return kExitModule;
     }
 
@@ -147,7 +153,7 @@ int RunSingleRouter(const CliOptions& options) {
     context.new_secret = ObtainNewSecret(options, invocation);
     Print(stderr, ReadBackNote(invocation, context.new_secret));
     if (!Confirmed(options, invocation, address)) {
-        Print(stderr, "wr745nctl: cancelled; nothing was sent to " + address + "\n");
+        PrintError("cancelled; nothing was sent to " + address);
         return kExitOperationFailed;
     }
     if (!options.quiet) {
@@ -184,7 +190,7 @@ int RunSingleRouter(const CliOptions& options) {
                 break;
         }
     }
-    if (!ok) Print(stderr, "wr745nctl: " + outcome.failure->message + "\n");
+    if (!ok) PrintError(outcome.failure->message);
     const int status = stop_signal != 0 ? kExitSignalBase + stop_signal
                        : ok             ? kExitSuccess
                                         : kExitOperationFailed;

@@ -99,7 +99,7 @@ ValuesFile ReadValuesFile(const std::string& path) {
             try {
                 CheckRouterAddress(row.address);
             } catch (const UsageError& error) {
-                throw UsageError(where + ": " + error.what(), "fleet");
+                throw UsageError(where + ": " + error.text, "fleet");
             }
             values.rows.push_back(std::move(row));
         });

@@ -71,6 +71,7 @@ struct Fault {
         ResetMidBody,       // status 200, part of the body, then a TCP reset
         Stall,              // send nothing for `duration`, then close
         StallMidBody,       // status 200, half the body, nothing for `duration`, then close
+        SlowStatusLine,     // a 200's status line a byte at a time, `duration` apart, then the rest
         NoFinalLineFeed,    // the normal page with its last line feed removed
         Chunked,            // the normal page in chunked transfer encoding
         EmptyBody,          // status 200, Content-Length 0
