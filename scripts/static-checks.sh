@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Static checks: clang-tidy (checks in .clang-tidy) over every source of the
 # module (src/) and the tools (tools/) as compile_commands.json builds them,
-# cppcheck over src/, the layout of src/, include/, fuzz/ and emulator/
+# cppcheck over src/, the layout of every C++ folder
 # against .clang-format, and the order of the source layers (check-layers.sh).
 # Any finding fails the run.
 set -euo pipefail
@@ -44,6 +44,6 @@ cppcheck --enable=warning,style,performance,portability --std=c++20 --language=c
 echo "cppcheck: clean"
 
 # The module, its public header, the fuzz targets and the emulator follow .clang-format.
-mapfile -t formatted < <(find src include fuzz emulator \( -name '*.h' -o -name '*.cpp' \) | sort)
+mapfile -t formatted < <(find src include fuzz emulator tools tests bench examples \( -name '*.h' -o -name '*.cpp' \) | sort)
 clang-format-14 --dry-run --Werror "${formatted[@]}"
 echo "clang-format: ${#formatted[@]} files follow .clang-format"

@@ -15,7 +15,8 @@ namespace {
 
 // Defined dynamic symbols of the module, by name, with nm's type letter.
 std::set<std::string> DefinedDynamicSymbols(std::string* error) {
-    const std::string command = std::string("nm -D --defined-only '") + WR745N_MODULE_PATH + "' 2>&1";
+    const std::string command =
+        std::string("nm -D --defined-only '") + WR745N_MODULE_PATH + "' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
         *error = "popen failed";

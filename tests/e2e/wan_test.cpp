@@ -1,7 +1,7 @@
 // The WAN side through the loaded module: the seven queries, the connection
 // type switch and the PPPoE account, against the emulated router.
-#include <optional>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -24,7 +24,8 @@ constexpr char kPppoeFormTail[] =
     "&waittime=15&Save=%B1%A3+%B4%E6";
 // The emulator's default addressing and account, as the forms must carry them.
 const std::string kStaticFormOfDefaults =
-    std::string(kStaticIpForm) + "?wan=0&wantype=1&ip=100.64.10.2&mask=255.255.255.0"
+    std::string(kStaticIpForm) +
+    "?wan=0&wantype=1&ip=100.64.10.2&mask=255.255.255.0"
     "&gateway=100.64.10.1&mtu=1500&dnsserver=100.64.0.53&dnsserver2=100.64.0.54"
     "&Save=%B1%A3+%B4%E6";
 const std::string kPppoeFormOfDefaults =
@@ -95,9 +96,12 @@ struct WanQuery {
     QueryCall call;
 };
 constexpr WanQuery kWanQueries[] = {
-    {"GetRouteWanStatus", kStatusPage, kWanStatus}, {"GetRouteWanIp", kStatusPage, kWanIp},
-    {"GetRouteWanMask", kStatusPage, kWanMask},     {"GetRouteWanGateway", kStatusPage, kWanGateway},
-    {"GetRouteWanDNS", kStatusPage, kWanDns},       {"GetRouteDialMode", kStatusPage, kDialMode},
+    {"GetRouteWanStatus", kStatusPage, kWanStatus},
+    {"GetRouteWanIp", kStatusPage, kWanIp},
+    {"GetRouteWanMask", kStatusPage, kWanMask},
+    {"GetRouteWanGateway", kStatusPage, kWanGateway},
+    {"GetRouteWanDNS", kStatusPage, kWanDns},
+    {"GetRouteDialMode", kStatusPage, kDialMode},
     {"GetRouteAccount", kPppoePage, kAccount},
 };
 
@@ -124,23 +128,33 @@ constexpr size_t kDnsLine = 10;
 constexpr size_t kLinkLine = 18;
 std::vector<std::string> WanLines() {
     return {
-        "1",                              // 0 WAN port
-        "\"00-1A-2B-00-00-02\"",          // 1 MAC
-        "\"10.1.1.2\"",                   // 2 IP
-        "1",                              // 3 connection type
-        "\"255.255.0.0\"",                // 4 mask
-        "0", "0",                         // 5, 6
-        "\"10.1.1.1\"",                   // 7 gateway
-        "1", "0",                         // 8, 9
-        "0, \"10.1.0.53 , 10.1.0.54\"",   // 10 DNS flag, then the servers
-        "0", "\"0.0.0.0\"", "\"0.0.0.0\"", "0", "0", "\"\"", "0",  // 11 to 17
-        "1",                              // 18 link status
-        "0",                              // 19
+        "1",                      // 0 WAN port
+        "\"00-1A-2B-00-00-02\"",  // 1 MAC
+        "\"10.1.1.2\"",           // 2 IP
+        "1",                      // 3 connection type
+        "\"255.255.0.0\"",        // 4 mask
+        "0",
+        "0",             // 5, 6
+        "\"10.1.1.1\"",  // 7 gateway
+        "1",
+        "0",                             // 8, 9
+        "0, \"10.1.0.53 , 10.1.0.54\"",  // 10 DNS flag, then the servers
+        "0",
+        "\"0.0.0.0\"",
+        "\"0.0.0.0\"",
+        "0",
+        "0",
+        "\"\"",
+        "0",  // 11 to 17
+        "1",  // 18 link status
+        "0",  // 19
     };
 }
 // A status array with commas of its own comes first: they are not counted.
-std::string StatusPage(const std::vector<std::string>& wan_lines, std::string_view close = "0,0 );") {
-    return ScriptPage("var statusPara = new Array(\n1,\n1,\n5,\n0,0 );\n", "wanPara", wan_lines, close);
+std::string StatusPage(const std::vector<std::string>& wan_lines,
+                       std::string_view close = "0,0 );") {
+    return ScriptPage("var statusPara = new Array(\n1,\n1,\n5,\n0,0 );\n", "wanPara", wan_lines,
+                      close);
 }
 std::string StatusPageWith(size_t line, std::string text) {
     std::vector<std::string> lines = WanLines();
@@ -157,7 +171,8 @@ std::string PppoePage(std::string account_line, std::string password_line) {
 }
 
 std::vector<std::string> ReadsThen(std::optional<std::string> form) {
-    std::vector<std::string> targets = {kStatusPage, kStatusPage, kStatusPage, kPppoePage, kStatusPage};
+    std::vector<std::string> targets = {kStatusPage, kStatusPage, kStatusPage, kPppoePage,
+                                        kStatusPage};
     if (form) targets.push_back(*form);
     targets.push_back(kRebootRequest);
     return targets;
@@ -191,8 +206,9 @@ TEST_F(WanTest, EveryQueryReadsTheRoutersValueWithOneRequest) {
         state.pppoe_account = "acc@isp";
         state.pppoe_password = "pw-1";
     });
-    const std::string expected[] = {"true",       "10.20.30.40",           "255.255.240.0", "10.20.16.1",
-                                    "10.20.0.53|10.20.0.54", "2", "acc@isp|pw-1"};
+    const std::string expected[] = {"true",        "10.20.30.40",           "255.255.240.0",
+                                    "10.20.16.1",  "10.20.0.53|10.20.0.54", "2",
+                                    "acc@isp|pw-1"};
     for (size_t i = 0; i < std::size(kWanQueries); ++i) {
         SCOPED_TRACE(kWanQueries[i].name);
         router->ClearRequests();
@@ -236,15 +252,17 @@ TEST_F(WanTest, FieldShapesReadAsTheCutAndConversionGive) {
         // both its quotes, holds no comma.
         {"DNS without comma", kStatusPage, StatusPageWith(kDnsLine, "0, \"10.1.0.53\","), kWanDns,
          "|\"10.1.0.53\""},
-        {"account pair", kPppoePage, PppoePage("\"acc@isp\"", "\"p&w=1\""), kAccount, "acc@isp|p&w=1"},
-        {"account empty password", kPppoePage, PppoePage("\"acc@isp\"", "\"\""), kAccount, "acc@isp|"},
+        {"account pair", kPppoePage, PppoePage("\"acc@isp\"", "\"p&w=1\""), kAccount,
+         "acc@isp|p&w=1"},
+        {"account empty password", kPppoePage, PppoePage("\"acc@isp\"", "\"\""), kAccount,
+         "acc@isp|"},
         // The account element directly followed by an empty one: the raw text
         // "acc@isp" with both quotes holds no comma; the password is the raw
         // text from its fourth character on.
         {"account without comma", kPppoePage, PppoePage("\"acc@isp\",", "\"pw\""), kAccount,
          "|c@isp\""},
-        {"account array too short", kPppoePage, ScriptPage("", "pppoeInf", {"0", "2", "1480"}, "0 );"),
-         kAccount, "|"},
+        {"account array too short", kPppoePage,
+         ScriptPage("", "pppoeInf", {"0", "2", "1480"}, "0 );"), kAccount, "|"},
     };
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.what);
@@ -270,7 +288,7 @@ TEST_F(WanTest, DialModeSendsItsFormAfterTheFiveReadsAndAlwaysReboots) {
         int result;
     };
     const Case cases[] = {
-        {0, kStaticFormOfDefaults, 0}, {1, kDynamicForm, 0}, {2, kPppoeFormOfDefaults, 0},
+        {0, kStaticFormOfDefaults, 0}, {1, kDynamicForm, 0},   {2, kPppoeFormOfDefaults, 0},
         {3, std::nullopt, -1},         {-1, std::nullopt, -1},
     };
     for (const Case& c : cases) {
@@ -307,7 +325,8 @@ TEST_F(WanTest, StaticModeRefusesAnUnsetMaskIpOrGateway) {
 // router's settings with empty ones: such a form is never sent, silently.
 // A mode that needs nothing from the failed page goes ahead.
 TEST_F(WanTest, DialModeSendsNoFormBuiltFromValuesItCouldNotRead) {
-    const std::string no_marker = "<html>\n<script>\nvar other = new Array(\n1, 2,\n0,0 );\n</script>\n</html>\n";
+    const std::string no_marker =
+        "<html>\n<script>\nvar other = new Array(\n1, 2,\n0,0 );\n</script>\n</html>\n";
     struct Case {
         const char* what;
         int mode;
@@ -353,11 +372,14 @@ TEST_F(WanTest, RefusedFormGivesFailureAndTheRebootStillFollows) {
     };
     const Case cases[] = {
         {"dynamic", kDynamicIpForm, 404,
-         [](Plugin& m) { return m.SetRouteDialMode(kAddress, kUser, kPassword, 1); }, ReadsThen(kDynamicForm)},
+         [](Plugin& m) { return m.SetRouteDialMode(kAddress, kUser, kPassword, 1); },
+         ReadsThen(kDynamicForm)},
         {"static", kStaticIpForm, 401,
          [](Plugin& m) { return m.SetRouteDialMode(kAddress, kUser, kPassword, 0); },
          ReadsThen(kStaticFormOfDefaults)},
-        {"account", kPppoePage, 404,
+        {"account",
+         kPppoePage,
+         404,
          [](Plugin& m) { return m.SetRouteAccount(kAddress, kUser, kPassword, "new@isp", "pw"); },
          {kPppoeFormHead + "new%40isp&psw=pw" + kPppoeFormTail, kRebootRequest}},
     };
@@ -395,7 +417,8 @@ TEST_F(WanTest, AccountIsSentPercentEncodedByteForByteThenTheRouterReboots) {
         {"spaces", "user name", "pass word", "user%20name&psw=pass%20word"},
         {"plus signs", "a+b", "p+w", "a%2Bb&psw=p%2Bw"},
         {"ampersands", "a&b", "p&w=x", "a%26b&psw=p%26w%3Dx"},
-        {"non-ASCII bytes", "\xD5\xC5\xC8\xFD@isp", "\xC3\xDC\xC2\xEB", "%D5%C5%C8%FD%40isp&psw=%C3%DC%C2%EB"},
+        {"non-ASCII bytes", "\xD5\xC5\xC8\xFD@isp", "\xC3\xDC\xC2\xEB",
+         "%D5%C5%C8%FD%40isp&psw=%C3%DC%C2%EB"},
         {"unreserved and reserved", "Az09-_.~", "%/?#", "Az09-_.~&psw=%25%2F%3F%23"},
         {"null pointers", nullptr, nullptr, "&psw="},
     };
@@ -406,7 +429,7 @@ TEST_F(WanTest, AccountIsSentPercentEncodedByteForByteThenTheRouterReboots) {
         EXPECT_EQ(plugin().SetRouteAccount(kAddress, kUser, kPassword, c.account, c.password), 0);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(Targets(), (std::vector<std::string>{kPppoeFormHead + c.encoded + kPppoeFormTail,
-                                                        kRebootRequest}));
+                                                       kRebootRequest}));
         const RouterState state = router->State();
         EXPECT_EQ(state.pppoe_account, c.account ? c.account : "");
         EXPECT_EQ(state.pppoe_password, c.password ? c.password : "");
@@ -417,8 +440,9 @@ TEST_F(WanTest, AccountIsSentPercentEncodedByteForByteThenTheRouterReboots) {
 
 TEST_F(WanTest, AccountWithRejectedCredentialsFailsAndStillSendsTheReboot) {
     EXPECT_EQ(plugin().SetRouteAccount(kAddress, kUser, "wrong", "new@isp", "pw"), -1);
-    EXPECT_EQ(Targets(), (std::vector<std::string>{kPppoeFormHead + "new%40isp&psw=pw" + kPppoeFormTail,
-                                                    kRebootRequest}));
+    EXPECT_EQ(Targets(),
+              (std::vector<std::string>{kPppoeFormHead + "new%40isp&psw=pw" + kPppoeFormTail,
+                                        kRebootRequest}));
     for (const auto& request : router->Requests()) EXPECT_EQ(request.status, 401) << request.target;
     EXPECT_EQ(router->State().pppoe_account, "user@isp");
 }

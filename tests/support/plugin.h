@@ -21,8 +21,8 @@ struct Plugin {
     explicit Plugin(const char* path = WR745N_MODULE_PATH) {
         handle = dlopen(path, RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr) throw std::runtime_error(std::string("dlopen: ") + dlerror());
-#define WR745N_PLUGIN_RESOLVE(name)                                                   \
-    name = reinterpret_cast<name##_fn>(dlsym(handle, #name));                         \
+#define WR745N_PLUGIN_RESOLVE(name) \
+    name = reinterpret_cast<name##_fn>(dlsym(handle, #name)); \
     if (name == nullptr) throw std::runtime_error("missing export " #name);
         ZOLVEX_WR745N_EXPORT_NAMES(WR745N_PLUGIN_RESOLVE)
 #undef WR745N_PLUGIN_RESOLVE

@@ -15,15 +15,13 @@ bool Has(const std::vector<std::string>& args, const char* word) {
 }  // namespace
 
 std::string SchemaProblems(const std::string& output, JsonShape shape) {
-    const ToolRun check = RunProgram(
-        WR745N_PYTHON3,
-        {{WR745N_JSON_CHECK, WR745N_SCHEMA_DIR,
-          shape == JsonShape::Fleet    ? "fleet"
-          : shape == JsonShape::Backup ? "backup"
-                                       : "router"},
-         {},
-         output,
-         {}});
+    const ToolRun check = RunProgram(WR745N_PYTHON3, {{WR745N_JSON_CHECK, WR745N_SCHEMA_DIR,
+                                                       shape == JsonShape::Fleet    ? "fleet"
+                                                       : shape == JsonShape::Backup ? "backup"
+                                                                                    : "router"},
+                                                      {},
+                                                      output,
+                                                      {}});
     if (check.status == 0) return {};
     return check.out + check.err + "(status " + std::to_string(check.status) + ")";
 }

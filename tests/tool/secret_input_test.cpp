@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "host_library.h"
 #include "cli_options.h"
+#include "host_library.h"
 #include "secret_sources.h"
 
 namespace wr745nctl {

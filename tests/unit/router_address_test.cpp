@@ -7,11 +7,11 @@ namespace wr745n {
 namespace {
 
 TEST(RouterAddress, HostNamesAndDottedAddressesAreUsable) {
-    for (const char* address : {"127.0.0.1", "router.lan", "localhost", "r-1_a", "0.0.0.0",
-                                "255.255.255.255", "192.168.1.10", "127.0.0.1.", "router.lan.",
-                                // last labels that are no number
-                                "1e3", "10.0.0.1a", "192.168.1.x", "0x7g", "host.0x1g",
-                                "10-0-0-1"}) {
+    for (const char* address :
+         {"127.0.0.1", "router.lan", "localhost", "r-1_a", "0.0.0.0", "255.255.255.255",
+          "192.168.1.10", "127.0.0.1.", "router.lan.",
+          // last labels that are no number
+          "1e3", "10.0.0.1a", "192.168.1.x", "0x7g", "host.0x1g", "10-0-0-1"}) {
         EXPECT_TRUE(IsUsableRouterAddress(address)) << address;
     }
 }
@@ -38,12 +38,8 @@ TEST(RouterAddress, TheUrlHostDropsTheDotOfANumericAddressOnly) {
         const char* address;
         const char* host;
     } cases[] = {
-        {"127.0.0.1.", "127.0.0.1"},
-        {"127.0.0.1", "127.0.0.1"},
-        {"router.lan.", "router.lan."},
-        {"router.lan", "router.lan"},
-        {"1.2.3.4..", "1.2.3.4.."},
-        {".", "."},
+        {"127.0.0.1.", "127.0.0.1"},  {"127.0.0.1", "127.0.0.1"}, {"router.lan.", "router.lan."},
+        {"router.lan", "router.lan"}, {"1.2.3.4..", "1.2.3.4.."}, {".", "."},
     };
     for (const auto& c : cases) EXPECT_EQ(RouterHost(c.address), c.host) << c.address;
 }

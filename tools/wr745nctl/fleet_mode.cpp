@@ -57,8 +57,8 @@ std::vector<RouterLogin> Logins(const CliOptions& options,
                     found = files.emplace(entry.password_file, ReadSecretFile(entry.password_file))
                                 .first;
                 } catch (const UsageError& error) {
-                    throw UsageError(
-                        CsvFileLine(options.inventory, entry.line) + ": " + error.text, "fleet");
+                    throw UsageError(CsvFileLine(options.inventory, entry.line) + ": " + error.text,
+                                     "fleet");
                 }
             }
             login.password = found->second;
