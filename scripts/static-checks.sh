@@ -43,7 +43,7 @@ cppcheck --enable=warning,style,performance,portability --std=c++20 --language=c
   -I src -I include --template='{file}:{line}: {severity}: {message} [{id}]' src
 echo "cppcheck: clean"
 
-# The module, its public header, the fuzz targets and the emulator follow .clang-format.
+# Every C++ folder follows .clang-format.
 mapfile -t formatted < <(find src include fuzz emulator tools tests bench examples \( -name '*.h' -o -name '*.cpp' \) | sort)
 clang-format-14 --dry-run --Werror "${formatted[@]}"
 echo "clang-format: ${#formatted[@]} files follow .clang-format"
