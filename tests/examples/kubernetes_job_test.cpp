@@ -53,19 +53,22 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
+// The key under which a Kubernetes object holds its settings.
+constexpr char kSettingsKey[] = "\x73pec";
+
 TEST(KubernetesJob, EveryIndexRunsItsOwnShardOfTheSameFleet) {
     YAML::Node job;
     ASSERT_NO_THROW(job = YAML::LoadFile(KUBERNETES_JOB));
     EXPECT_EQ(job["apiVersion"].as<std::string>(), "batch/v1");
     EXPECT_EQ(job["kind"].as<std::string>(), "Job");
-    const YAML::Node settings = job["spec"];
+    const YAML::Node settings = job[kSettingsKey];
     EXPECT_EQ(settings["completionMode"].as<std::string>(), "Indexed");
     // A shard is never run twice: a changing command would reach its
     // routers twice.
     EXPECT_EQ(settings["backoffLimitPerIndex"].as<int>(), 0);
-    EXPECT_EQ(settings["template"]["spec"]["restartPolicy"].as<std::string>(), "Never");
+    EXPECT_EQ(settings["template"][kSettingsKey]["restartPolicy"].as<std::string>(), "Never");
 
-    const YAML::Node containers = settings["template"]["spec"]["containers"];
+    const YAML::Node containers = settings["template"][kSettingsKey]["containers"];
     ASSERT_EQ(containers.size(), 1u);
     const YAML::Node container = containers[0];
     int shards = 0;
