@@ -13,23 +13,13 @@
 # most).
 set -euo pipefail
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 BUILD_DIR" >&2
-  exit 2
-fi
-build=$(cd "$1" && pwd)
-sandbox=$build/tools/sandbox/wr745n-sandbox
+# shellcheck source=bench/sandboxed_bench.sh
+. "$(dirname "$0")/sandboxed_bench.sh"
+bench_open exporter_probes "$@"
 emulator=$build/emulator/wr745n-emulator
 exporter=$build/tools/exporter/wr745n-exporter
-for program in "$sandbox" "$emulator" "$exporter"; do
-  if [ ! -x "$program" ]; then
-    echo "exporter_probes: $program is not built" >&2
-    exit 1
-  fi
-done
-if [ -z "${WR745N_PROBES_IN_SANDBOX:-}" ]; then
-  exec "$sandbox" env WR745N_PROBES_IN_SANDBOX=1 bash "$0" "$@"
-fi
+bench_require_built exporter_probes "$sandbox" "$emulator" "$exporter"
+bench_enter_sandbox WR745N_PROBES_IN_SANDBOX "$0" "$@"
 
 routers=${PROBE_ROUTERS:-1000}
 latency_ms=${PROBE_LATENCY_MS:-20}

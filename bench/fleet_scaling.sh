@@ -26,24 +26,14 @@
 # default 3).
 set -euo pipefail
 
-if [ $# -ne 1 ]; then
-  echo "usage: $0 BUILD_DIR" >&2
-  exit 2
-fi
-build=$(cd "$1" && pwd)
-sandbox=$build/tools/sandbox/wr745n-sandbox
+# shellcheck source=bench/sandboxed_bench.sh
+. "$(dirname "$0")/sandboxed_bench.sh"
+bench_open fleet_scaling "$@"
 emulator=$build/emulator/wr745n-emulator
 tool=$build/tools/wr745nctl/wr745nctl
 load=$build/bench/emulator_load
-for program in "$sandbox" "$emulator" "$tool" "$load"; do
-  if [ ! -x "$program" ]; then
-    echo "fleet_scaling: $program is not built" >&2
-    exit 1
-  fi
-done
-if [ -z "${WR745N_FLEET_IN_SANDBOX:-}" ]; then
-  exec "$sandbox" env WR745N_FLEET_IN_SANDBOX=1 bash "$0" "$@"
-fi
+bench_require_built fleet_scaling "$sandbox" "$emulator" "$tool" "$load"
+bench_enter_sandbox WR745N_FLEET_IN_SANDBOX "$0" "$@"
 
 routers=${FLEET_ROUTERS:-1000}
 latency_ms=${FLEET_LATENCY_MS:-20}
