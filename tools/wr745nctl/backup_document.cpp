@@ -103,13 +103,7 @@ std::string BackupJson(const std::string& address, const RouterSettings& s,
                        const std::string& taken_at) {
     JsonWriter json;
     json.BeginObject();
-    AddJsonVersion(json);
-    json.Key("address");
-    json.String(address);
-    json.Key("command");
-    json.String("backup");
-    json.Key("ok");
-    json.Bool(true);
+    AddJsonRouterHead(json, address, "backup", true);
     json.Key("taken_at");
     json.String(taken_at);
     json.Key("note");

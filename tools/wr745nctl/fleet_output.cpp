@@ -24,13 +24,7 @@ std::string OutcomeName(const RouterOutcome& outcome) {
 std::string FleetJsonLine(const std::string& command, const FleetRow& row) {
     JsonWriter json;
     json.BeginObject();
-    AddJsonVersion(json);
-    json.Key("address");
-    json.String(row.address);
-    json.Key("command");
-    json.String(command);
-    json.Key("ok");
-    json.Bool(Ok(row.outcome));
+    AddJsonRouterHead(json, row.address, command, Ok(row.outcome));
     json.Key("outcome");
     json.String(OutcomeName(row.outcome));
     AddJsonMembers(json, row.outcome.result.report);

@@ -38,6 +38,17 @@ void AddJsonVersion(JsonWriter& json) {
     json.Number(kJsonOutputVersion);
 }
 
+void AddJsonRouterHead(JsonWriter& json, const std::string& address, std::string_view command,
+                       bool ok) {
+    AddJsonVersion(json);
+    json.Key("address");
+    json.String(address);
+    json.Key("command");
+    json.String(command);
+    json.Key("ok");
+    json.Bool(ok);
+}
+
 std::string SecondsText(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%.1f", seconds);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "json_writer.h"
@@ -17,6 +18,10 @@ inline constexpr const char* kHiddenText = "(hidden; --show-secrets shows it)";
 inline constexpr long long kJsonOutputVersion = 1;
 // The "version" member, first in every document and JSON line.
 void AddJsonVersion(JsonWriter& json);
+// The members that open every router's document and fleet row, in order:
+// version, address, command, ok.
+void AddJsonRouterHead(JsonWriter& json, const std::string& address, std::string_view command,
+                       bool ok);
 
 // Seconds as the tool writes them: to a tenth, "12.3" or "90".
 std::string SecondsText(double seconds);

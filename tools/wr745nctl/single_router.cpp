@@ -36,13 +36,7 @@ std::string JsonDocument(const std::string& address, const Invocation& invocatio
     const CommandResult& result = outcome.result;
     JsonWriter json;
     json.BeginObject();
-    AddJsonVersion(json);
-    json.Key("address");
-    json.String(address);
-    json.Key("command");
-    json.String(invocation.command->name);
-    json.Key("ok");
-    json.Bool(!outcome.failure);
+    AddJsonRouterHead(json, address, invocation.command->name, !outcome.failure);
     AddJsonMembers(json, result.report);
     if (!result.report.done.empty()) {
         json.Key("message");
