@@ -251,7 +251,12 @@ RouterSettings ParseBackup(const std::string& text, const std::string& path) {
     } catch (const Refused& error) {
         reader.Refuse("", error.what());
     } catch (const Json::exception& error) {
-        reader.Refuse("", std::string("not JSON: ") + error.what());
+        // The library's words, without the number it files them under.
+        const std::string_view what = error.what();
+        const size_t words = what.find("] ");
+        reader.Refuse(
+            "", "not JSON: " +
+                    std::string(words == std::string_view::npos ? what : what.substr(words + 2)));
     }
     if (!document.is_object()) reader.Refuse("", "not a backup document");
     const auto command = document.find("command");

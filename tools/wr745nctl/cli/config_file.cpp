@@ -1,11 +1,12 @@
 #include "cli/config_file.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
-#include "cli/option_table.h"
 #include "core/host_library.h"
 #include "core/usage_error.h"
 
@@ -26,11 +27,15 @@ std::string Where(const std::string& path, int line) {
     return path + " line " + std::to_string(line);
 }
 
-std::string KnownKeys() {
+// The options the file may set, by their long names.
+std::vector<CLI::Option*> ConfigOptions(CLI::App& app) {
+    return app.get_options([](const CLI::Option* option) { return option->get_configurable(); });
+}
+
+std::string KnownKeys(CLI::App& app) {
     std::string keys;
-    for (const auto& option : AllOptions()) {
-        if (!option.in_config) continue;
-        keys += (keys.empty() ? "" : ", ") + std::string(option.name);
+    for (const CLI::Option* option : ConfigOptions(app)) {
+        keys += (keys.empty() ? "" : ", ") + option->get_lnames().front();
     }
     return keys;
 }
@@ -53,40 +58,43 @@ std::string ResolvePath(const std::string& value, const fs::path& config_directo
     return path.is_absolute() ? value : (config_directory / path).string();
 }
 
-const OptionDef& ConfigOption(const std::string& key, const std::string& where) {
-    const OptionDef* option = FindOption(key);
-    if (option != nullptr && option->in_config) return *option;
+CLI::Option& ConfigOption(CLI::App& app, const std::string& key, const std::string& where) {
+    for (CLI::Option* option : ConfigOptions(app)) {
+        if (option->get_lnames().front() == key) return *option;
+    }
     if (key == "password" || key == "secret" || key == "key") {
         throw UsageError(where +
                          ": a secret does not belong in the configuration file; name a "
                          "file that holds it with password-file");
     }
-    throw UsageError(where + ": unknown key \"" + key + "\" (known keys: " + KnownKeys() + ")");
+    throw UsageError(where + ": unknown key \"" + key + "\" (known keys: " + KnownKeys(app) + ")");
 }
 
 // One `key = value` line; `seen` holds the keys of the lines before it.
 void ApplyLine(const std::string& line, const std::string& where, int number,
-               const fs::path& directory, std::map<std::string, int>& seen, CliOptions& options) {
+               const fs::path& directory, std::map<std::string, int>& seen, CLI::App& app) {
     const auto equals = line.find('=');
     if (equals == std::string::npos) throw UsageError(where + ": expected key = value");
     const std::string key = Trim(line.substr(0, equals));
     const std::string value = Trim(line.substr(equals + 1));
-    const OptionDef& option = ConfigOption(key, where);
+    CLI::Option& option = ConfigOption(app, key, where);
     if (const auto [earlier, fresh] = seen.emplace(key, number); !fresh) {
         throw UsageError(where + ": " + key + " is set already on line " +
                          std::to_string(earlier->second));
     }
     if (value.empty()) throw UsageError(where + ": " + key + " has no value");
-    if (options.Given(option.name)) return;  // the command line wins
-    const bool names_file = option.value_name == "FILE" || option.value_name == "PATH";
+    if (option.count() > 0) return;  // the command line wins
+    const std::string& value_name = option.get_option_text();
+    const bool names_file = value_name == "FILE" || value_name == "PATH";
     try {
-        option.apply(options, names_file ? ResolvePath(value, directory) : value);
+        option.add_result(names_file ? ResolvePath(value, directory) : value);
+        option.run_callback();
     } catch (const UsageError& error) {
         throw UsageError(where + ": " + error.text);
     }
 }
 
-void ReadConfig(const std::string& path, CliOptions& options) {
+void ReadConfig(const std::string& path, CLI::App& app) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw UsageError("cannot read the configuration file " + path);
     const fs::path directory = fs::path(path).parent_path();
@@ -102,8 +110,7 @@ void ReadConfig(const std::string& path, CliOptions& options) {
             throw UsageError(where + " is longer than " + std::to_string(kMaxInputLine) + " bytes");
         }
         const std::string line = Trim(text);
-        if (!line.empty() && line[0] != '#')
-            ApplyLine(line, where, number, directory, seen, options);
+        if (!line.empty() && line[0] != '#') ApplyLine(line, where, number, directory, seen, app);
     }
 }
 
@@ -119,15 +126,15 @@ std::string DefaultConfigPath() {
     return base + "/wr745nctl/config";
 }
 
-void ApplyConfigFile(CliOptions& options) {
-    if (!options.config_file.empty()) {
-        ReadConfig(options.config_file, options);
+void ApplyConfigFile(const std::string& path, CLI::App& app) {
+    if (!path.empty()) {
+        ReadConfig(path, app);
         return;
     }
-    const std::string path = DefaultConfigPath();
+    const std::string default_path = DefaultConfigPath();
     std::error_code ignored;
-    if (path.empty() || !fs::exists(path, ignored)) return;
-    ReadConfig(path, options);
+    if (default_path.empty() || !fs::exists(default_path, ignored)) return;
+    ReadConfig(default_path, app);
 }
 
 }  // namespace wr745n::ctl

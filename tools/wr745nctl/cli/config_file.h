@@ -7,7 +7,9 @@
 
 #include <string>
 
-#include "core/options.h"
+namespace CLI {
+class App;
+}
 
 namespace wr745n::ctl {
 
@@ -15,10 +17,15 @@ namespace wr745n::ctl {
 // empty when neither variable gives an absolute directory.
 std::string DefaultConfigPath();
 
-// Reads the file that --config names, else the default one when it exists,
-// and sets what it holds unless the command line gave that option. A
+// Reads `path` (what --config named), else the default file when it
+// exists, and gives each option of `app` that the file may set (those
+// configurable) its value unless the command line gave that option. A
 // relative path in the file is taken from the file's directory; ~/ is the
 // home directory. Throws UsageError naming the file and line of a mistake.
-void ApplyConfigFile(CliOptions& options);
+//
+// The file's format is the tool's own, read here rather than by CLI11's
+// configuration reader, which names no line in its errors, takes sections
+// and arrays, and reads relative paths from the current directory.
+void ApplyConfigFile(const std::string& path, CLI::App& app);
 
 }  // namespace wr745n::ctl

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "cli/option_table.h"
-
 namespace wr745n::ctl {
 
 namespace {
@@ -14,7 +12,7 @@ constexpr const char* kExitStatus =
 
 }  // namespace
 
-std::string ToolHelp() {
+std::string ToolHelp(const std::string& options) {
     std::string out =
         "Usage: wr745nctl [OPTIONS] ADDRESS COMMAND [ARGS]\n"
         "       wr745nctl [OPTIONS] fleet --inventory FILE [--jobs N] COMMAND [ARGS]\n"
@@ -29,8 +27,7 @@ std::string ToolHelp() {
         out.append(width - command.usage.size() + 2, ' ');
         out += std::string(command.summary) + '\n';
     }
-    out += "\nOptions:\n";
-    out += OptionList(OptionGroup::Tool, 26);
+    out += options;
     out +=
         "\nExamples:\n"
         "  wr745nctl --password-file ~/.wr745n 192.168.1.1 info\n"
@@ -52,7 +49,7 @@ std::string ToolHelp() {
     return out;
 }
 
-std::string FleetHelp() {
+std::string FleetHelp(const std::string& options) {
     return std::string(
                "Usage: wr745nctl [OPTIONS] fleet --inventory FILE [--jobs N] COMMAND [ARGS]\n"
                "\n"
@@ -91,10 +88,8 @@ std::string FleetHelp() {
                "Ctrl-C (SIGINT) or SIGTERM stops the run: no further router is started, and\n"
                "the rows follow, routers whose call still ran as interrupted (outcome\n"
                "unknown), the rest as not-started, then the summary; exit status 130 or 143.\n"
-               "A second signal ends the tool at once.\n"
-               "\n"
-               "Fleet options:\n") +
-           OptionList(OptionGroup::Fleet, 21) +
+               "A second signal ends the tool at once.\n") +
+           options +
            "\n"
            "Examples:\n"
            "  wr745nctl fleet --inventory routers.csv --jobs 32 info firmware\n"

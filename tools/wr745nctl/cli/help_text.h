@@ -7,8 +7,9 @@
 
 namespace wr745n::ctl {
 
-std::string ToolHelp();
-std::string FleetHelp();
+// `options` is the option list to show, as CommandLine::OptionHelp gives it.
+std::string ToolHelp(const std::string& options);
+std::string FleetHelp(const std::string& options);
 std::string CommandHelp(const CommandDef& command);
 
 }  // namespace wr745n::ctl

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "cli/command_line.h"
-#include "cli/config_file.h"
 #include "cli/help_text.h"
 #include "commands/command_table.h"
 #include "core/exit_status.h"
@@ -21,17 +20,19 @@ namespace wr745n::ctl {
 namespace {
 
 // `wr745nctl [ADDRESS|fleet] COMMAND --help`: the help of the command named.
-std::string HelpFor(const CliOptions& options) {
-    std::span<const std::string> words(options.words);
+std::string HelpFor(const CommandLine& line) {
+    std::span<const std::string> words(line.options().words);
     if (!words.empty() && words[0] == "fleet") {
         words = words.subspan(1);
-        if (words.empty() || FindCommand(words) == nullptr) return FleetHelp();
+        if (words.empty() || FindCommand(words) == nullptr) {
+            return FleetHelp(line.OptionHelp(kFleetOptions, 21));
+        }
     }
     for (size_t skip = 0; skip < 2 && skip < words.size(); ++skip) {
         if (const CommandDef* command = FindCommand(words.subspan(skip)))
             return CommandHelp(*command);
     }
-    return ToolHelp();
+    return ToolHelp(line.OptionHelp(kToolOptions, 26));
 }
 
 std::string HelpHint(const std::string& topic) {
@@ -41,16 +42,18 @@ std::string HelpHint(const std::string& topic) {
 }
 
 int Run(int argc, char** argv) {
-    CliOptions options = ParseCommandLine(argc, argv);
+    CommandLine line;
+    line.Parse(argc, argv);
+    const CliOptions& options = line.options();
     if (options.version) {
         std::printf("wr745nctl %s\n", WR745N_VERSION);
         return kExitSuccess;
     }
     if (options.help) {
-        std::fputs(HelpFor(options).c_str(), stdout);
+        std::fputs(HelpFor(line).c_str(), stdout);
         return kExitSuccess;
     }
-    ApplyConfigFile(options);
+    line.ApplyConfigFile();
     if (options.words.empty()) throw UsageError("no router address and no command given");
     // Once, before any thread: the diagnosis requests use libcurl directly.
     curl_global_init(CURL_GLOBAL_DEFAULT);

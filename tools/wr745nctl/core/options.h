@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace wr745n::ctl {
@@ -49,11 +48,6 @@ struct CliOptions {
 
     // ADDRESS COMMAND [ARGS], or fleet COMMAND [ARGS].
     std::vector<std::string> words;
-    // The long names of the options the command line gave, so that the
-    // configuration file leaves them alone.
-    std::vector<std::string_view> given;
-
-    bool Given(std::string_view name) const;
 };
 
 inline constexpr double kFleetTimeoutSeconds = 120;
