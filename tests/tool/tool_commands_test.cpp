@@ -360,7 +360,8 @@ TEST_F(ToolTest, HelpForTheToolAndEachCommand) {
                               "XDG_CONFIG_HOME",
                               "Examples:",
                               "= + - @ TAB or CR gets a ' in front",
-                              "shown as \\xHH"}) {
+                              "shown as \\xHH",
+                              "/usr/share/wr745n-tools/schema/"}) {
         if (std::string(usage) == "wifi on|off") {
             EXPECT_THAT(tool.out, HasSubstr("wifi on"));
             EXPECT_THAT(tool.out, HasSubstr("wifi off"));

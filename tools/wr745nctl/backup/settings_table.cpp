@@ -39,7 +39,7 @@ constexpr BackupMember kAccountMembers[] = {
 // The reads return the step that failed, or empty.
 std::string Step(bool failed, const char* step) { return failed ? step : std::string(); }
 
-const std::array<SettingDef, 7> kSettings = {{
+constexpr std::array<SettingDef, 7> kSettings = {{
     {
         .setting = Setting::Enabled,
         .key = kWirelessOn.key,
@@ -266,6 +266,15 @@ constexpr Setting kSwitchOnFirst[] = {Setting::Enabled,     Setting::Name,    Se
 constexpr Setting kSwitchOffAfter[] = {Setting::Name,        Setting::Channel, Setting::Security,
                                        Setting::Enabled,     Setting::Account, Setting::WanType,
                                        Setting::WanAddresses};
+
+// SettingOf finds an entry by its place.
+constexpr bool InTheOrderOfTheEnum() {
+    for (size_t i = 0; i < kSettings.size(); ++i) {
+        if (static_cast<size_t>(kSettings[i].setting) != i) return false;
+    }
+    return true;
+}
+static_assert(InTheOrderOfTheEnum());
 
 }  // namespace
 

@@ -40,18 +40,16 @@ double SecondsValue(const std::string& text, const char* option, const char* zer
 // Options are read as they come, so that the first mistake on the line is
 // the one reported.
 CLI::Option* Valued(CLI::App& app, const char* forms, const char* value, const char* help,
-                    std::function<void(const std::string&)> apply) {
-    return app.add_option_function<std::string>(forms, std::move(apply), help)
+                    const std::function<void(const std::string&)>& apply) {
+    return app.add_option_function<std::string>(forms, apply, help)
         ->option_text(value)
         ->trigger_on_parse()
         ->configurable(false);
 }
 
 CLI::Option* Switch(CLI::App& app, const char* forms, const char* help,
-                    std::function<void()> apply) {
-    return app.add_flag_callback(forms, std::move(apply), help)
-        ->trigger_on_parse()
-        ->configurable(false);
+                    const std::function<void()>& apply) {
+    return app.add_flag_callback(forms, apply, help)->trigger_on_parse()->configurable(false);
 }
 
 }  // namespace
@@ -110,7 +108,8 @@ CommandLine::CommandLine() : app_(std::make_unique<CLI::App>("wr745nctl")) {
            [&o](const std::string& v) { o.output_file = v; });
     CLI::Option* json = Switch(app, "--json",
                                "one JSON document on standard output (JSON lines in fleet\n"
-                               "mode); schema/ in the sources describes every shape",
+                               "mode); the JSON Schemas of every shape are in\n"
+                               "/usr/share/wr745n-tools/schema/ (sources: schema/)",
                                [&o] { o.format = OutputFormat::Json; });
     CLI::Option* csv = Switch(app, "--csv",
                               "CSV on standard output; a router text that begins with\n"
