@@ -377,6 +377,9 @@ TEST_F(ToolTest, ConfigurationMistakesNameFileAndLine) {
 }
 
 TEST_F(ToolTest, ValuesWithSpacesComeWithANoteThatTheyReadBackWithout) {
+    // A path is no router text, spaces or not.
+    const std::string spaced_path = directory + "/my backup.json";
+    ASSERT_EQ(Tool({kAddress, "backup", "--output", spaced_path}).status, 0);
     struct Case {
         std::vector<std::string> words;
         std::string secret;
@@ -392,6 +395,7 @@ TEST_F(ToolTest, ValuesWithSpacesComeWithANoteThatTheyReadBackWithout) {
          "the account name \"a b\" will read back as \"ab\", and the PPPoE password without its "
          "spaces"},
         {{"wifi", "name", "Plain"}, "", ""},
+        {{"restore", spaced_path}, "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words.back());
