@@ -47,32 +47,39 @@ void SignalWatcher::Watch() {
         if (poll(fds, 2, -1) < 0) continue;  // EINTR
         if ((fds[1].revents & POLLIN) != 0) return;
         if ((fds[0].revents & POLLIN) == 0) continue;
-        // Signals that came together are read together and taken in order:
-        // two stop signals are a second one, however quickly they followed
-        // each other.
+        // Signals that came together are read together: two stop signals
+        // among them are a second one, however quickly they followed each
+        // other, and the first is not acted upon.
         signalfd_siginfo received[4];
         const ssize_t got = read(signal_fd_, received, sizeof received);
         if (got < static_cast<ssize_t>(sizeof received[0])) continue;
         const auto count = static_cast<size_t>(got) / sizeof received[0];
-        for (size_t i = 0; i < count; ++i) Received(static_cast<int>(received[i].ssi_signo));
+        int stops = 0;
+        int last_stop = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const int number = static_cast<int>(received[i].ssi_signo);
+            if (std::find(signals_.stop.begin(), signals_.stop.end(), number) ==
+                signals_.stop.end()) {
+                if (signals_.on_other) signals_.on_other(number);
+                continue;
+            }
+            ++stops;
+            last_stop = number;
+        }
+        if (stops > 0) Stopped(stops, last_stop);
     }
 }
 
-void SignalWatcher::Received(int signal_number) {
-    const auto& stop = signals_.stop;
-    if (std::find(stop.begin(), stop.end(), signal_number) == stop.end()) {
-        if (signals_.on_other) signals_.on_other(signal_number);
-        return;
-    }
-    if (first_stop_.load() != 0) {
+void SignalWatcher::Stopped(int count, int last) {
+    if (first_stop_.load() != 0 || count > 1) {
         const std::string& note = signals_.second_stop_note;
         if (write(STDERR_FILENO, note.data(), note.size()) < 0) {
             // Nothing more can be said; the exit status tells it.
         }
-        _exit(SignalExitStatus(signal_number));
+        _exit(SignalExitStatus(last));
     }
-    first_stop_.store(signal_number);
-    if (signals_.on_stop) signals_.on_stop(signal_number);
+    first_stop_.store(last);
+    if (signals_.on_stop) signals_.on_stop(last);
 }
 
 const char* SignalName(int signal_number) {

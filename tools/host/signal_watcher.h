@@ -43,7 +43,8 @@ public:
 
 private:
     void Watch();
-    void Received(int signal_number);
+    // `count` stop signals read together, the last of them `last`.
+    void Stopped(int count, int last);
 
     WatchedSignals signals_;
     std::atomic<int> first_stop_{0};
