@@ -99,8 +99,12 @@ while IFS= read -r file; do
   else
     folder=${folder%%/*}
     own=${tool_rank[$folder]:-}
-    if [ -z "$own" ] || [ "$folder" = "${file#tools/wr745nctl/}" ]; then
-      report "$file" "tools/wr745nctl/$folder is no folder of the tool's layers"
+    if [ "$folder" = "${file#tools/wr745nctl/}" ]; then
+      report "$file" "stands beside main.cpp instead of in a folder of the tool's layers"
+      continue
+    fi
+    if [ -z "$own" ]; then
+      report "$file" "tools/wr745nctl/$folder/ is no folder of the tool's layers"
       continue
     fi
   fi
