@@ -1,0 +1,26 @@
+# Copyright: 2026 Zolvex
+"""The action of every module of the collection: the module runs as usual,
+with `address` defaulting to the inventory host's name, which a module
+cannot see for itself."""
+
+from __future__ import absolute_import, division, print_function
+
+__metaclass__ = type
+
+from ansible.plugins.action import ActionBase
+from ansible.utils.vars import merge_hash
+
+
+class ActionModule(ActionBase):
+    TRANSFERS_FILES = False
+
+    def run(self, tmp=None, task_vars=None):
+        self._supports_check_mode = True
+        result = super(ActionModule, self).run(tmp, task_vars)
+        del tmp
+        arguments = dict(self._task.args)
+        if arguments.get('address') is None:
+            arguments['address'] = (task_vars or {}).get('inventory_hostname')
+        result = merge_hash(result, self._execute_module(module_args=arguments, task_vars=task_vars))
+        self._remove_tmp_path(self._connection._shell.tmpdir)
+        return result

@@ -1,0 +1,48 @@
+"""Facts, backup and restore of one router: what each task returns (the
+playbook asserts it), what reached the router, and that the backup file is
+its owner's alone."""
+
+import json
+import os
+import stat
+import unittest
+
+import harness
+
+ROUTER = '127.0.0.1'
+
+
+class SingleRouter(unittest.TestCase):
+    def test_facts_backup_and_restore(self):
+        scratch = harness.Scratch(self)
+        emulator = harness.Emulator(self, scratch, downtime_ms=500)
+        os.makedirs(os.path.join(scratch.path, 'backups'))
+        inventory = harness.inventory(scratch, {ROUTER: {}})
+        run = harness.playbook(
+            scratch, harness.PLAYBOOKS + '/single_router.yml', inventory, '--diff',
+            '-e', 'scratch=' + scratch.path, '-e', 'starting_key=' + harness.STARTING_KEY,
+            '-e', 'starting_pppoe_password=' + harness.STARTING_PPPOE_PASSWORD, callback='default')
+        self.assertEqual(run.status, 0, run.text())
+        self.assertEqual(run.stats()[ROUTER]['failures'], 0)
+        for secret in (harness.ADMIN_PASSWORD, harness.STARTING_KEY, harness.STARTING_PPPOE_PASSWORD):
+            self.assertNotIn(secret, run.text())
+
+        # The channel's change and the restore's, each followed by the
+        # reboot; the check-mode restore and the second one sent nothing.
+        network = '/userRpm/WlanNetworkRpm.htm?ssid1=Office&channel=%d&'
+        sent = [line.split(' ')[1] for line in emulator.changes()]
+        self.assertEqual(len(sent), 4, sent)
+        self.assertTrue(sent[0].startswith(network % 3), sent)
+        self.assertTrue(sent[2].startswith(network % 6), sent)
+        self.assertTrue(all(path.startswith('/userRpm/SysRebootRpm.htm?') for path in sent[1::2]), sent)
+
+        backup = os.path.join(scratch.path, 'backups', 'router.json')
+        self.assertEqual(stat.S_IMODE(os.stat(backup).st_mode), 0o600)
+        with open(backup, encoding='utf-8') as document:
+            settings = json.load(document)
+        self.assertEqual((settings['wireless']['channel'], settings['wireless']['key']), (6, harness.STARTING_KEY))
+        self.assertEqual(os.listdir(os.path.join(scratch.path, 'backups')), ['router.json'])
+
+
+if __name__ == '__main__':
+    unittest.main(verbosity=2)
