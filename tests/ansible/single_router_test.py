@@ -43,6 +43,36 @@ class SingleRouter(unittest.TestCase):
         self.assertEqual((settings['wireless']['channel'], settings['wireless']['key']), (6, harness.STARTING_KEY))
         self.assertEqual(os.listdir(os.path.join(scratch.path, 'backups')), ['router.json'])
 
+    def test_restore_fails_on_what_it_cannot_write_back_but_the_addresses_a_line_gives(self):
+        scratch = harness.Scratch(self)
+        emulator = harness.Emulator(self, scratch)
+        backup = harness.read_router(ROUTER, 'backup')
+        # (what the file holds unlike the router, the task's status, the
+        # row that says so); the router's connection is dynamic.
+        cases = (
+            ('another WAN address on a dynamic line', {('wan', 'ip'): '100.64.10.99'}, 'ok', 'wan_addresses'),
+            ('another WAN address on a static line', {('wan', 'ip'): '100.64.10.99', ('wan', 'type'): 'static'},
+             'failed', 'wan_addresses'),
+            ('a WEP setting', {('wireless', 'security'): 'wep'}, 'failed', 'security'),
+        )
+        for what, differences, status, setting in cases:
+            with self.subTest(what):
+                document = json.loads(json.dumps(backup))
+                for (section, member), value in differences.items():
+                    document[section][member] = value
+                path = scratch.json('variant.json', document)
+                inventory = harness.inventory(scratch, {ROUTER: {'backup_file': path}})
+                run = harness.playbook(scratch, harness.PLAYBOOKS + '/restore_file.yml', inventory, '--check')
+                result = run.results(ROUTER)[0]
+                self.assertEqual(result['status'], status, result)
+                rows = dict((row['setting'], row['result']) for row in result['settings'])
+                self.assertEqual(rows[setting], 'not-restorable')
+                if status == 'failed':
+                    self.assertIn('%s not-restorable' % setting, result['msg'])
+                else:
+                    self.assertIn(setting, ' '.join(result['warnings']))
+        self.assertEqual(emulator.changes(), [])
+
 
 if __name__ == '__main__':
     unittest.main(verbosity=2)

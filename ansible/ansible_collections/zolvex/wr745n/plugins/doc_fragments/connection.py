@@ -42,8 +42,9 @@ notes:
     C(connection: local) or C(delegate_to: localhost)."
   - Every failure has a C(msg) that starts with its outcome, which the result also holds
     as C(outcome), one of C(unreachable), C(credentials-refused), C(other-model),
-    C(http-error), C(timed-out), C(failed), C(usage-error) (C(wr745nctl) refused the
-    command) and C(plugin-not-loaded).
+    C(http-error), C(timed-out), C(failed), C(usage-error) (the module or C(wr745nctl)
+    refused the task before asking the router) and C(plugin-not-loaded) (C(wr745nctl)
+    could not be run or could not load the plug-in).
   - Set the router password for every module of a play at once with
     C(module_defaults) and the group C(group/zolvex.wr745n.wr745n).
 requirements:

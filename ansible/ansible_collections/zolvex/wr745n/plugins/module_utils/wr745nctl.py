@@ -42,16 +42,17 @@ HIDDEN_CHANGES = '(hidden, changes)'
 POLL_LIMIT_SECONDS = 5
 POLL_INTERVAL_SECONDS = 0.5
 
-# Outcomes of a poll that mean the router does not answer (yet).
-NOT_ANSWERING = ('unreachable', 'timed-out')
-
-# Outcomes that wr745nctl does not name itself: it refused the command line,
-# or it could not be run or could not load the plug-in.
-USAGE_ERROR = 'usage-error'
-PLUGIN_NOT_LOADED = 'plugin-not-loaded'
+# Outcomes as wr745nctl names them that the collection acts on, and two of
+# its own: wr745nctl refused the command line (usage-error), or it could not
+# be run or could not load the plug-in (plugin-not-loaded).
 FAILED = 'failed'
 TIMED_OUT = 'timed-out'
 UNREACHABLE = 'unreachable'
+USAGE_ERROR = 'usage-error'
+PLUGIN_NOT_LOADED = 'plugin-not-loaded'
+
+# Outcomes of a poll that mean the router does not answer (yet).
+NOT_ANSWERING = (UNREACHABLE, TIMED_OUT)
 
 
 def module_options(**own):
@@ -59,6 +60,13 @@ def module_options(**own):
     options = dict(CONNECTION_OPTIONS)
     options.update(own)
     return options
+
+
+def refuse(module, message, **extra):
+    """Ends the module for a task it cannot carry out, before or without
+    contacting the router: the outcome usage-error, as wr745nctl's own
+    refusals of a command line."""
+    module.fail_json(msg='%s: %s' % (USAGE_ERROR, message), outcome=USAGE_ERROR, **extra)
 
 
 def secret_problem(name, value):
@@ -108,9 +116,12 @@ class Step:
 
 
 class StepFailed(RouterError):
-    def __init__(self, outcome, message, applied):
+    """A step that failed; `sent` names the settings sent before it, and it
+    too when its form was taken (the router may hold it, or not)."""
+
+    def __init__(self, outcome, message, sent):
         super(StepFailed, self).__init__(outcome, message)
-        self.applied = applied
+        self.sent = sent
 
 
 def _tool_message(stderr):
@@ -147,13 +158,14 @@ class Router:
         self.password = params['password']
         self.timeout = params['timeout']
         if not self.address:
-            module.fail_json(msg='address is empty: give the router\'s host name or IPv4 address '
-                                 '(the default is the inventory host\'s name)')
+            refuse(module, 'address is empty: give the router\'s host name or IPv4 address (the '
+                           'default is the inventory host\'s name)')
         if self.password is None:
-            module.fail_json(msg='no router password: give password, or set WR745N_PASSWORD in the '
-                                 'controller\'s environment')
-        if self.timeout < 0:
-            module.fail_json(msg='timeout is a number of seconds, 0 for none')
+            refuse(module, 'no router password: give password, or set WR745N_PASSWORD in the '
+                           'controller\'s environment')
+        for seconds in ('timeout', 'wait'):
+            if params.get(seconds) is not None and params[seconds] < 0:
+                refuse(module, '%s is a number of seconds, 0 for none' % seconds)
         self.tool = params['wr745nctl_path'] or module.get_bin_path('wr745nctl', required=True)
 
     def read(self, *words, **kwargs):
@@ -256,22 +268,27 @@ class Router:
     def apply(self, steps, reread, wait):
         """Sends the steps in order; after each, waits for the restart when
         it restarts the router, reads the router again (`reread()`) and
-        goes on only when the step took. Returns the settings applied;
-        raises StepFailed, which names those applied before the failure."""
-        applied = []
+        goes on only when the step took. Returns the last read; raises
+        StepFailed."""
+        sent = []
+        now = None
         for step in steps:
             try:
                 self.change(*step.words, secret=step.secret)
+            except RouterError as error:
+                raise StepFailed(error.outcome, 'changing %s: %s' % (step.setting, error.message), sent)
+            sent.append(step.setting)
+            try:
                 if step.reboots:
                     self.await_restart(wait)
-                shown = step.verify(reread())
+                now = reread()
+                shown = step.verify(now)
             except RouterError as error:
-                raise StepFailed(error.outcome, 'changing %s: %s' % (step.setting, error.message), applied)
+                raise StepFailed(error.outcome, 'changing %s: %s' % (step.setting, error.message), sent)
             if shown is not None:
                 raise StepFailed(FAILED, '%s was sent, but the router reads back %s'
-                                 % (step.setting, shown), applied)
-            applied.append(step.setting)
-        return applied
+                                 % (step.setting, shown), sent)
+        return now
 
     def fail(self, error, **extra):
         """Ends the module with the failure, its outcome named first."""
@@ -292,7 +309,7 @@ def converge(module, read, plan, view, report):
     except RouterError as error:
         router.fail(error, changes=[])
     except ValueError as error:
-        module.fail_json(msg=str(error), changes=[])
+        refuse(module, str(error), changes=[])
     after = dict(now)
     for step in steps:
         after.update(step.effect)
@@ -302,11 +319,8 @@ def converge(module, read, plan, view, report):
                             after=view(after, any(step.secret_changes for step in steps))))
     if steps and not module.check_mode:
         try:
-            router.apply(steps, lambda: read(router), module.params['wait'])
-            after = read(router)
+            after = router.apply(steps, lambda: read(router), module.params['wait'])
         except StepFailed as error:
-            router.fail(error, changed=bool(error.applied), changes=error.applied)
-        except RouterError as error:
-            router.fail(error, changed=True, changes=changes)
+            router.fail(error, changed=bool(error.sent), changes=error.sent)
     result.update(report(after))
     module.exit_json(**result)

@@ -75,7 +75,7 @@ import tempfile
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import (
-    HIDDEN, HIDDEN_CHANGES, Router, RouterError, module_options)
+    FAILED, HIDDEN, HIDDEN_CHANGES, Router, RouterError, module_options, refuse)
 
 # The members of a backup that are secrets, as (section, member).
 SECRETS = (('wireless', 'key'), ('wan', 'pppoe_password'))
@@ -131,7 +131,7 @@ def main():
                            supports_check_mode=True)
     dest = module.params['dest']
     if not os.path.isdir(os.path.dirname(os.path.abspath(dest))):
-        module.fail_json(msg='the directory of %s does not exist' % dest, dest=dest)
+        refuse(module, 'the directory of %s does not exist' % dest, dest=dest)
     router = Router(module)
     private = tempfile.mkdtemp(prefix='wr745n-ansible-')
     try:
@@ -155,7 +155,7 @@ def main():
             else:
                 write_private(dest, data)
         except OSError as error:
-            module.fail_json(msg='cannot write %s: %s' % (dest, error), dest=dest)
+            router.fail(RouterError(FAILED, 'cannot write %s: %s' % (dest, error)), dest=dest)
     kept = old if same else new
     module.exit_json(changed=changed, dest=dest, taken_at=kept.get('taken_at'),
                      not_restorable=kept.get('not_restorable', []),

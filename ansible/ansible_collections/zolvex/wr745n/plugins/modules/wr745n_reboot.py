@@ -59,10 +59,8 @@ from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import Rou
 def main():
     module = AnsibleModule(argument_spec=module_options(wait=dict(type='int', default=90)),
                            supports_check_mode=True)
-    wait = module.params['wait']
-    if wait < 0:
-        module.fail_json(msg='wait is a number of seconds, 0 for none')
     router = Router(module)
+    wait = module.params['wait']
     if module.check_mode:
         module.exit_json(changed=True)
     options = ['--wait=%d' % wait] if wait else []

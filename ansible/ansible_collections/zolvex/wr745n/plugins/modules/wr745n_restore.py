@@ -75,7 +75,7 @@ import os
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import (
-    FAILED, Router, RouterError, module_options)
+    FAILED, Router, RouterError, module_options, refuse)
 
 # Settings of which at most this many restart the router when written.
 RESTARTING_SETTINGS = 6
@@ -104,7 +104,7 @@ def main():
     )
     src, wait = module.params['src'], module.params['wait']
     if not os.path.isfile(src):
-        module.fail_json(msg='no backup file %s' % src, settings=[])
+        refuse(module, 'no backup file %s' % src, settings=[])
     router = Router(module)
     try:
         if module.check_mode:

@@ -98,7 +98,7 @@ outcome:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import (
-    HIDDEN, HIDDEN_CHANGES, Step, converge, has_space, module_options, secret_problem)
+    HIDDEN, HIDDEN_CHANGES, Step, converge, has_space, module_options, refuse, secret_problem)
 
 TYPES = ('static', 'dynamic', 'pppoe')
 
@@ -157,7 +157,7 @@ def main():
     )
     problem = secret_problem('pppoe_password', module.params['pppoe_password'])
     if problem:
-        module.fail_json(msg=problem, changes=[])
+        refuse(module, problem, changes=[])
     converge(module, read_wan, plan, view,
              lambda state: dict(wan=dict(type=state['type'], pppoe_account=state['pppoe_account'])))
 

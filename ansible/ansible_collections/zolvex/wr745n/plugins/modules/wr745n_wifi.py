@@ -126,7 +126,7 @@ import string
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import (
-    HIDDEN, HIDDEN_CHANGES, Step, converge, has_space, module_options, secret_problem)
+    HIDDEN, HIDDEN_CHANGES, Step, converge, has_space, module_options, refuse, secret_problem)
 
 WPA_MODES = ('psk1', 'psk2', 'psk3')
 SETTINGS = ('enabled', 'name', 'channel', 'security')
@@ -259,7 +259,7 @@ def main():
         problems.append('the channel is 1 to 13, not %d' % params['channel'])
     problems = [problem for problem in problems if problem]
     if problems:
-        module.fail_json(msg='; '.join(problems), changes=[])
+        refuse(module, '; '.join(problems), changes=[])
     converge(module, read_wifi, plan, view,
              lambda state: dict(wifi=dict((setting, state[setting]) for setting in SETTINGS)))
 
