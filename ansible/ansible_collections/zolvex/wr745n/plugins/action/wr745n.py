@@ -16,11 +16,15 @@ class ActionModule(ActionBase):
 
     def run(self, tmp=None, task_vars=None):
         self._supports_check_mode = True
+        self._supports_async = True
         result = super(ActionModule, self).run(tmp, task_vars)
         del tmp
         arguments = dict(self._task.args)
         if arguments.get('address') is None:
             arguments['address'] = (task_vars or {}).get('inventory_hostname')
-        result = merge_hash(result, self._execute_module(module_args=arguments, task_vars=task_vars))
-        self._remove_tmp_path(self._connection._shell.tmpdir)
+        wrap_async = self._task.async_val and not self._connection.has_native_async
+        result = merge_hash(result, self._execute_module(module_args=arguments, task_vars=task_vars,
+                                                         wrap_async=wrap_async))
+        if not wrap_async:
+            self._remove_tmp_path(self._connection._shell.tmpdir)
         return result

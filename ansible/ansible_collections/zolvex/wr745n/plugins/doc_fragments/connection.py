@@ -1,5 +1,7 @@
 # Copyright: 2026 Zolvex
-"""The options and notes that every module of the collection shares."""
+"""The options and notes that every module of the collection shares
+(DOCUMENTATION), and those of the modules that bring settings to a desired
+state (CHANGES)."""
 
 from __future__ import absolute_import, division, print_function
 
@@ -49,4 +51,18 @@ notes:
     C(module_defaults) and the group C(group/zolvex.wr745n.wr745n).
 requirements:
   - C(wr745nctl) on the controller (Debian package C(wr745n-tools)).
+'''
+
+    CHANGES = r'''
+options:
+  wait:
+    description:
+      - Seconds that the router may take after a change to go down for its restart and
+        answer again.
+    type: int
+    default: 90
+attributes:
+  check_mode:
+    support: full
+    description: Reads the router and reports what would change; sends no form.
 '''

@@ -55,9 +55,12 @@ PLUGIN_NOT_LOADED = 'plugin-not-loaded'
 NOT_ANSWERING = (UNREACHABLE, TIMED_OUT)
 
 
-def module_options(**own):
-    """The connection options and a module's own."""
+def module_options(waits=False, **own):
+    """The connection options, `wait` for a module that waits for the
+    router's restart, and a module's own."""
     options = dict(CONNECTION_OPTIONS)
+    if waits:
+        options['wait'] = dict(type='int', default=90)
     options.update(own)
     return options
 

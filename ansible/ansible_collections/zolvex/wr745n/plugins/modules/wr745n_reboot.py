@@ -57,7 +57,7 @@ from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import Rou
 
 
 def main():
-    module = AnsibleModule(argument_spec=module_options(wait=dict(type='int', default=90)),
+    module = AnsibleModule(argument_spec=module_options(waits=True),
                            supports_check_mode=True)
     router = Router(module)
     wait = module.params['wait']

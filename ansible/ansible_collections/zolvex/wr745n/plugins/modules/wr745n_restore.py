@@ -98,8 +98,7 @@ def not_restorable_matters(row, line_gives_addresses):
 
 def main():
     module = AnsibleModule(
-        argument_spec=module_options(src=dict(type='path', required=True),
-                                     wait=dict(type='int', default=90)),
+        argument_spec=module_options(waits=True, src=dict(type='path', required=True)),
         supports_check_mode=True,
     )
     src, wait = module.params['src'], module.params['wait']

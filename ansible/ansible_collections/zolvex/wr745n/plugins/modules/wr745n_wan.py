@@ -25,6 +25,7 @@ version_added: 1.0.0
 author: Zolvex WR745N team
 extends_documentation_fragment:
   - zolvex.wr745n.connection
+  - zolvex.wr745n.connection.changes
 options:
   type:
     description:
@@ -41,16 +42,7 @@ options:
       - The PPPoE password, without spaces. Default is the password the router holds, when only
         I(pppoe_account) is given.
     type: str
-  wait:
-    description:
-      - Seconds that the router may take after a change to go down for its restart and
-        answer again.
-    type: int
-    default: 90
 attributes:
-  check_mode:
-    support: full
-    description: Reads the router and reports what would change; sends no form.
   diff_mode:
     support: full
     description: The settings before and after; the password as C((hidden)) or C((hidden, changes)).
@@ -148,10 +140,10 @@ def view(state, password_changes):
 def main():
     module = AnsibleModule(
         argument_spec=module_options(
+            waits=True,
             type=dict(type='str', choices=list(TYPES)),
             pppoe_account=dict(type='str'),
             pppoe_password=dict(type='str', no_log=True),
-            wait=dict(type='int', default=90),
         ),
         supports_check_mode=True,
     )

@@ -23,6 +23,7 @@ version_added: 1.0.0
 author: Zolvex WR745N team
 extends_documentation_fragment:
   - zolvex.wr745n.connection
+  - zolvex.wr745n.connection.changes
 options:
   enabled:
     description:
@@ -60,16 +61,7 @@ options:
     type: str
     choices: [on_change, always]
     default: on_change
-  wait:
-    description:
-      - Seconds that the router may take after a change to go down for its restart and
-        answer again.
-    type: int
-    default: 90
 attributes:
-  check_mode:
-    support: full
-    description: Reads the router and reports what would change; sends no form.
   diff_mode:
     support: full
     description: The settings before and after; the key as C((hidden)) or C((hidden, changes)).
@@ -241,13 +233,13 @@ def view(state, key_changes):
 def main():
     module = AnsibleModule(
         argument_spec=module_options(
+            waits=True,
             enabled=dict(type='bool'),
             name=dict(type='str'),
             channel=dict(type='int'),
             security=dict(type='str', choices=['none', 'wep', 'psk1', 'psk2', 'psk3']),
             key=dict(type='str', no_log=True),
             update_key=dict(type='str', choices=['on_change', 'always'], default='on_change'),
-            wait=dict(type='int', default=90),
         ),
         supports_check_mode=True,
     )
