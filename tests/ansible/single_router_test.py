@@ -19,7 +19,7 @@ class SingleRouter(unittest.TestCase):
         os.makedirs(os.path.join(scratch.path, 'backups'))
         inventory = harness.inventory(scratch, {ROUTER: {}})
         run = harness.playbook(
-            scratch, harness.PLAYBOOKS + '/single_router.yml', inventory, '--diff',
+            scratch, harness.PLAYBOOKS + '/single_router.yml', inventory, '--diff', '-v',
             '-e', 'scratch=' + scratch.path, '-e', 'starting_key=' + harness.STARTING_KEY,
             '-e', 'starting_pppoe_password=' + harness.STARTING_PPPOE_PASSWORD, callback='default')
         self.assertEqual(run.status, 0, run.text())

@@ -1,7 +1,9 @@
 # Copyright: 2026 Zolvex
 """The action of every module of the collection: the module runs as usual,
 with `address` defaulting to the inventory host's name, which a module
-cannot see for itself."""
+cannot see for itself; a result that holds secrets read from the router
+(`secrets`) is hidden from the output as with no_log, which a module cannot
+ask for itself."""
 
 from __future__ import absolute_import, division, print_function
 
@@ -27,4 +29,6 @@ class ActionModule(ActionBase):
                                                          wrap_async=wrap_async))
         if not wrap_async:
             self._remove_tmp_path(self._connection._shell.tmpdir)
+        if 'secrets' in result:
+            result['_ansible_no_log'] = True
         return result

@@ -13,7 +13,8 @@ description:
     wireless network, its WAN side and the hosts that hold a DHCP lease, into the fact
     C(wr745n).
   - The wireless key and the PPPoE password are read only with I(show_secrets), and then go
-    into the result's C(secrets), never into the facts (which a fact cache may keep).
+    into the result's C(secrets), never into the facts (which a fact cache may keep). The
+    result is then hidden from the output as with C(no_log); a registered result holds it.
   - Texts are read from the router's pages, which show them without spaces.
 version_added: 1.0.0
 author: Zolvex WR745N team
@@ -30,7 +31,7 @@ options:
   show_secrets:
     description:
       - Also read the wireless key and the PPPoE password (of what I(gather) reads) into
-        C(secrets). Give the task C(no_log) as well, or they show in its output.
+        C(secrets), and hide the task's result from the output.
     type: bool
     default: false
 attributes:
@@ -56,7 +57,6 @@ EXAMPLES = r'''
     show_secrets: true
   delegate_to: localhost
   register: router
-  no_log: true
 '''
 
 RETURN = r'''

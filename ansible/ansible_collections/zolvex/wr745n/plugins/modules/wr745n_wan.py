@@ -114,11 +114,15 @@ def plan(params, now, warn):
             raise ValueError('the PPPoE account or its password holds a space, which the router\'s '
                              'pages do not show, so it could not be read back')
         if (account, password) != (now['pppoe_account'], now['pppoe_password']):
+            def verify(n):
+                if n['pppoe_account'] != account:
+                    return 'the account %s' % n['pppoe_account']
+                if n['pppoe_password'] != password:
+                    return 'another password'
+                return None
+
             steps.append(Step('pppoe_account', ['wan', 'account', account],
-                              dict(pppoe_account=account, type='pppoe'),
-                              lambda n: None if (n['pppoe_account'], n['pppoe_password']) == (account, password)
-                              else 'the account %s with another password' % n['pppoe_account']
-                              if n['pppoe_account'] == account else 'the account %s' % n['pppoe_account'],
+                              dict(pppoe_account=account, type='pppoe'), verify,
                               secret=password, secret_changes=password != now['pppoe_password']))
             type_now = 'pppoe'
     wanted = params['type'] or now['type']
