@@ -23,7 +23,7 @@ def address(number):
 class FleetPlaybook(unittest.TestCase):
     def setUp(self):
         self.scratch = harness.Scratch(self)
-        self.emulator = harness.Emulator(self, self.scratch, routers=ROUTERS, downtime_ms=1000)
+        self.emulator = harness.Emulator(self, self.scratch, routers=ROUTERS, downtime_ms=2000)
         hosts = dict((address(n), {'wifi_name': 'Lab-%d' % n, 'pppoe_account': 'lab%d@isp.example' % n})
                      for n in range(1, ROUTERS + 1))
         self.wrong = address(ROUTERS)

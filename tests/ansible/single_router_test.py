@@ -15,7 +15,7 @@ ROUTER = '127.0.0.1'
 class SingleRouter(unittest.TestCase):
     def test_facts_backup_and_restore(self):
         scratch = harness.Scratch(self)
-        emulator = harness.Emulator(self, scratch, downtime_ms=500)
+        emulator = harness.Emulator(self, scratch, downtime_ms=1500)
         os.makedirs(os.path.join(scratch.path, 'backups'))
         inventory = harness.inventory(scratch, {ROUTER: {}})
         run = harness.playbook(
