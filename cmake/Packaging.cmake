@@ -23,17 +23,30 @@ set(WR745N_PKGCONFIG_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 set(WR745N_SCHEMA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/wr745n-tools/schema)
 set(WR745N_EXAMPLES_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/doc/zolvex-wr745n-dev/examples)
 
-# Writes NAME.pc from cmake/NAME.pc.in at install time, so that it names the
-# prefix actually installed to, and installs it with COMPONENT.
+# wr745n_install_generated(NAME DESTINATION COMPONENT CODE)
+#
+# A file written at install time, so that it can name the prefix actually
+# installed to: CODE (run by the install, where ${CMAKE_INSTALL_PREFIX} is that
+# prefix) writes ${generated}, which then goes to DESTINATION as NAME. Each
+# install destination has a copy of its own in the build tree, so that
+# installs to two places at once never mix their files.
+function(wr745n_install_generated name destination component code)
+  string(CONFIGURE [==[
+    string(MD5 install_key "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+    set(generated "@PROJECT_BINARY_DIR@/install-time/${install_key}/@name@")
+    @code@
+    file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/@destination@" TYPE FILE FILES "${generated}")
+  ]==] install_code @ONLY)
+  install(CODE "${install_code}" COMPONENT ${component})
+endfunction()
+
+# NAME.pc from cmake/NAME.pc.in, naming the prefix installed to.
 function(wr745n_install_pkg_config name component)
-  set(prefix "@prefix@")  # kept for the second pass
+  set(prefix "@prefix@")  # kept for the install's pass
   configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${name}.pc.in ${PROJECT_BINARY_DIR}/${name}.pc.in @ONLY)
-  install(CODE "
+  wr745n_install_generated(${name}.pc ${WR745N_PKGCONFIG_INSTALL_DIR} ${component} "
     set(prefix \"\${CMAKE_INSTALL_PREFIX}\")
-    configure_file(\"${PROJECT_BINARY_DIR}/${name}.pc.in\" \"${PROJECT_BINARY_DIR}/${name}.pc\" @ONLY)
-  " COMPONENT ${component})
-  install(FILES ${PROJECT_BINARY_DIR}/${name}.pc DESTINATION ${WR745N_PKGCONFIG_INSTALL_DIR}
-          COMPONENT ${component})
+    configure_file(\"${PROJECT_BINARY_DIR}/${name}.pc.in\" \"\${generated}\" @ONLY)")
 endfunction()
 
 # ---- module -----------------------------------------------------------------
@@ -89,22 +102,15 @@ install(FILES ${PROJECT_SOURCE_DIR}/completion/_wr745nctl
 # given; the sources name the packages' location, /usr/share/..., and an
 # install under another prefix writes its own.
 file(GLOB schemas CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/schema/*.schema.json)
-set(installed_schemas "")
 foreach(schema IN LISTS schemas)
   cmake_path(GET schema FILENAME name)
-  list(APPEND installed_schemas ${PROJECT_BINARY_DIR}/schema/${name})
+  wr745n_install_generated(${name} ${WR745N_SCHEMA_INSTALL_DIR} tools "
+    file(READ \"${schema}\" text)
+    string(REPLACE [[\"$id\": \"file:///usr/share/wr745n-tools/schema/]]
+                   \"\\\"$id\\\": \\\"file://\${CMAKE_INSTALL_PREFIX}/${WR745N_SCHEMA_INSTALL_DIR}/\"
+                   text \"\${text}\")
+    file(WRITE \"\${generated}\" \"\${text}\")")
 endforeach()
-string(CONFIGURE [==[
-  foreach(schema IN ITEMS @schemas@)
-    cmake_path(GET schema FILENAME name)
-    file(READ "${schema}" text)
-    string(REPLACE [["$id": "file:///usr/share/wr745n-tools/schema/]]
-                   "\"$id\": \"file://${CMAKE_INSTALL_PREFIX}/@WR745N_SCHEMA_INSTALL_DIR@/" text "${text}")
-    file(WRITE "@PROJECT_BINARY_DIR@/schema/${name}" "${text}")
-  endforeach()
-]==] install_schemas @ONLY)
-install(CODE "${install_schemas}" COMPONENT tools)
-install(FILES ${installed_schemas} DESTINATION ${WR745N_SCHEMA_INSTALL_DIR} COMPONENT tools)
 
 # ---- emulator -----------------------------------------------------------------
 install(TARGETS wr745n-emulator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT emulator)
@@ -140,13 +146,10 @@ install(TARGETS wr745n-exporter RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMP
 # The exporter's service (written at install time, naming the program where
 # it is installed to), the system user it runs as and an example
 # configuration.
-install(CODE "
+wr745n_install_generated(wr745n-exporter.service lib/systemd/system exporter "
   set(bindir \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
   configure_file(\"${PROJECT_SOURCE_DIR}/tools/exporter/wr745n-exporter.service.in\"
-                 \"${PROJECT_BINARY_DIR}/wr745n-exporter.service\" @ONLY)
-" COMPONENT exporter)
-install(FILES ${PROJECT_BINARY_DIR}/wr745n-exporter.service DESTINATION lib/systemd/system
-        COMPONENT exporter)
+                 \"\${generated}\" @ONLY)")
 install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/wr745n-exporter.sysusers
         DESTINATION lib/sysusers.d RENAME wr745n-exporter.conf COMPONENT exporter)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/config.example.yml
@@ -182,7 +185,10 @@ endforeach()
 set(CPACK_PACKAGE_NAME zolvex-wr745n)
 set(CPACK_PACKAGE_VENDOR "Zolvex")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "TL-WR745N management plug-in, host tools, exporter and router emulator")
+# CPack puts a summary set here in front of every package's description;
+# left at CPack's own default it does not, and each package keeps the
+# summary line debian/control gives it.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 set(CPACK_PACKAGE_CONTACT "Zolvex WR745N team <wr745n@zolvex.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
