@@ -38,7 +38,8 @@ RouterDiagnosis DiagnoseRouter(const std::string& address, const std::string& us
     const detail::StartPage page = detail::FetchStartPage(address, user, password, limit);
     RouterDiagnosis diagnosis;
     diagnosis.state = StateOf(page);
-    if (diagnosis.state == RouterState::Unreachable) diagnosis.no_answer = WhyNoAnswer(page.transfer);
+    if (diagnosis.state == RouterState::Unreachable)
+        diagnosis.no_answer = WhyNoAnswer(page.transfer);
     diagnosis.http_status = static_cast<int>(page.status);
     diagnosis.connected = page.connected;
     diagnosis.seconds = page.seconds;

@@ -48,7 +48,8 @@ StartPage FetchStartPage(const std::string& address, const std::string& user,
                      Milliseconds(::wr745n::kConnectTimeoutSeconds, limit));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, ::wr745n::kNextByteTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(::wr745n::kRequestTimeoutSeconds, limit));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                     Milliseconds(::wr745n::kRequestTimeoutSeconds, limit));
     curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
     curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());

@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     // -1 tells only that the call failed; one request of the diagnosis tells why.
-    const zolvex::wr745n::RouterDiagnosis why = zolvex::wr745n::DiagnoseRouter(address, user, secret);
+    const zolvex::wr745n::RouterDiagnosis why =
+        zolvex::wr745n::DiagnoseRouter(address, user, secret);
     const std::string state(zolvex::wr745n::RouterStateName(why.state));
     std::fprintf(stderr, "GetSoftwareVersion failed: %s\n", state.c_str());
     return 1;

@@ -45,6 +45,20 @@ def relations(text, version):
     return found
 
 
+# The shared libraries each package's binaries need, as dpkg-shlibdeps
+# finds them.
+LINKED = {
+    "zolvex-wr745n": ["libc6", "libstdc++6", "libcurl4"],
+    "wr745n-emulator": ["libcpp-httplib"],
+    "wr745n-tools": ["libc6", "libstdc++6"],
+}
+
+
+def version_of_project(build):
+    cache = (build / "CMakeCache.txt").read_text(encoding="utf-8")
+    return re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", cache, re.M).group(1)
+
+
 def covered(path, entries):
     return any(path == entry or (entry.endswith("/") and path.startswith(entry)) for entry in entries)
 
@@ -105,6 +119,29 @@ def main():
                 problems.append(f"{package}: summary {field('Description').splitlines()[0]!r}, not {summary!r}")
         for package in sorted(debs):
             problems.append(f"{package}: cpack built it, debian/control does not name it")
+        # Beyond debian/control: the versions, the libraries the binaries
+        # link (from dpkg-shlibdeps), and a pkg-config file naming /usr.
+        for deb in pathlib.Path(work).glob("*.deb"):
+            field = lambda name, deb=deb: subprocess.run(  # noqa: E731
+                ["dpkg-deb", "--field", str(deb), name], capture_output=True, text=True,
+                check=True).stdout.strip()
+            if field("Version") != version_of_project(build):
+                problems.append(f"{deb.name}: version {field('Version')}")
+            for package, needed in LINKED.items():
+                if field("Package") == package:
+                    for library in needed:
+                        if library not in field("Depends"):
+                            problems.append(f"{package}: Depends lacks {library}: {field('Depends')}")
+            if field("Package") == "zolvex-wr745n-dev":
+                extract = subprocess.run(["dpkg-deb", "--fsys-tarfile", str(deb)], capture_output=True,
+                                         check=True).stdout
+                listing = subprocess.run(["tar", "-t"], input=extract, capture_output=True,
+                                         check=True).stdout.decode().split()
+                pc = next(p for p in listing if p.endswith("/zolvex-wr745n.pc"))
+                text = subprocess.run(["tar", "-xO", pc], input=extract, capture_output=True,
+                                      check=True).stdout.decode()
+                if "prefix=/usr\n" not in text:
+                    problems.append(f"zolvex-wr745n-dev: {pc} does not name /usr: {text}")
     for problem in problems:
         print("FAIL", problem)
     if not problems:

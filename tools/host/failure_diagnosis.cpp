@@ -48,9 +48,8 @@ Diagnosis Unreachable(const RouterLogin& login, const RouterDiagnosis& asked,
                     a + " does not answer on port 80 (" + Waits(asked, command_seconds) +
                         "); check the address and the link, or try again after a reboot"};
         default:
-            return {FailureKind::Unreachable,
-                    a + " cannot be asked: " + asked.transfer_error +
-                        "; check the address and that the router is on"};
+            return {FailureKind::Unreachable, a + " cannot be asked: " + asked.transfer_error +
+                                                  "; check the address and that the router is on"};
     }
 }
 

@@ -127,7 +127,8 @@ void StopTheRest() {
 std::optional<int> RunContained(char* const* argv, std::string* error) {
     std::signal(SIGCHLD, SIG_DFL);  // an inherited SIG_IGN would reap the init unseen
     if (unshare(CLONE_NEWPID | CLONE_NEWNS) != 0) {
-        *error = std::string("unshare of the process and mount namespaces: ") + std::strerror(errno);
+        *error =
+            std::string("unshare of the process and mount namespaces: ") + std::strerror(errno);
         return std::nullopt;
     }
     int status_pipe[2];

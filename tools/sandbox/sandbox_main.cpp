@@ -84,7 +84,8 @@ int main(int argc, char** argv) {
     }
     const std::optional<int> status = wr745n::sandbox::RunContained(argv + first, &error);
     if (!status) {
-        std::fprintf(stderr, "wr745n-sandbox: cannot make a process namespace: %s\n", error.c_str());
+        std::fprintf(stderr, "wr745n-sandbox: cannot make a process namespace: %s\n",
+                     error.c_str());
         return 3;
     }
     return EndLike(*status);
