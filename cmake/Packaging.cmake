@@ -40,6 +40,23 @@ function(wr745n_install_generated name destination component code)
   install(CODE "${install_code}" COMPONENT ${component})
 endfunction()
 
+# find_package(NAME): cmake/NAMEConfig.cmake.in configured (PATH_VARS as
+# configure_package_config_file takes them), a version file that takes any
+# version of the same major one, both installed into DIR with COMPONENT.
+function(wr745n_install_package_config name dir component)
+  configure_package_config_file(
+    ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${name}Config.cmake.in
+    ${PROJECT_BINARY_DIR}/${name}Config.cmake
+    INSTALL_DESTINATION ${dir}
+    ${ARGN})
+  write_basic_package_version_file(
+    ${PROJECT_BINARY_DIR}/${name}ConfigVersion.cmake
+    VERSION ${PROJECT_VERSION}
+    COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/${name}Config.cmake ${PROJECT_BINARY_DIR}/${name}ConfigVersion.cmake
+          DESTINATION ${dir} COMPONENT ${component})
+endfunction()
+
 # NAME.pc from cmake/NAME.pc.in, naming the prefix installed to.
 function(wr745n_install_pkg_config name component)
   set(prefix "@prefix@")  # kept for the install's pass
@@ -66,20 +83,8 @@ install(EXPORT ZolvexWR745NTargets
   NAMESPACE ZolvexWR745N::
   DESTINATION ${WR745N_CMAKE_INSTALL_DIR}
   COMPONENT dev)
-configure_package_config_file(
-  ${CMAKE_CURRENT_LIST_DIR}/ZolvexWR745NConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/ZolvexWR745NConfig.cmake
-  INSTALL_DESTINATION ${WR745N_CMAKE_INSTALL_DIR}
+wr745n_install_package_config(ZolvexWR745N ${WR745N_CMAKE_INSTALL_DIR} dev
   PATH_VARS CMAKE_INSTALL_INCLUDEDIR WR745N_MODULE_INSTALL_DIR)
-write_basic_package_version_file(
-  ${PROJECT_BINARY_DIR}/ZolvexWR745NConfigVersion.cmake
-  VERSION ${PROJECT_VERSION}
-  COMPATIBILITY SameMajorVersion)
-install(FILES
-  ${PROJECT_BINARY_DIR}/ZolvexWR745NConfig.cmake
-  ${PROJECT_BINARY_DIR}/ZolvexWR745NConfigVersion.cmake
-  DESTINATION ${WR745N_CMAKE_INSTALL_DIR}
-  COMPONENT dev)
 # pkg-config --cflags --libs zolvex-wr745n; --variable=module gives the path.
 # pkg-config --cflags --libs zolvex-wr745n-diagnosis for the diagnosis.
 wr745n_install_pkg_config(zolvex-wr745n dev)
@@ -126,19 +131,7 @@ install(EXPORT WR745NEmulatorTargets
   NAMESPACE WR745NEmulator::
   DESTINATION ${WR745N_EMULATOR_CMAKE_INSTALL_DIR}
   COMPONENT emulator-dev)
-configure_package_config_file(
-  ${CMAKE_CURRENT_LIST_DIR}/WR745NEmulatorConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/WR745NEmulatorConfig.cmake
-  INSTALL_DESTINATION ${WR745N_EMULATOR_CMAKE_INSTALL_DIR})
-write_basic_package_version_file(
-  ${PROJECT_BINARY_DIR}/WR745NEmulatorConfigVersion.cmake
-  VERSION ${PROJECT_VERSION}
-  COMPATIBILITY SameMajorVersion)
-install(FILES
-  ${PROJECT_BINARY_DIR}/WR745NEmulatorConfig.cmake
-  ${PROJECT_BINARY_DIR}/WR745NEmulatorConfigVersion.cmake
-  DESTINATION ${WR745N_EMULATOR_CMAKE_INSTALL_DIR}
-  COMPONENT emulator-dev)
+wr745n_install_package_config(WR745NEmulator ${WR745N_EMULATOR_CMAKE_INSTALL_DIR} emulator-dev)
 wr745n_install_pkg_config(wr745n-emulator emulator-dev)
 
 # ---- exporter -----------------------------------------------------------------

@@ -55,16 +55,19 @@ Diagnosis Unreachable(const RouterLogin& login, const RouterDiagnosis& asked,
 
 }  // namespace
 
+// The four kinds a router's answer tells carry the diagnosis library's
+// names, so that hosts, the tool and the exporter say them alike.
 std::string_view FailureKindName(FailureKind kind) {
+    using zolvex::wr745n::RouterStateName;
     switch (kind) {
         case FailureKind::Unreachable:
-            return "unreachable";
+            return RouterStateName(RouterState::Unreachable);
         case FailureKind::CredentialsRefused:
-            return "credentials-refused";
+            return RouterStateName(RouterState::CredentialsRefused);
         case FailureKind::OtherModel:
-            return "other-model";
+            return RouterStateName(RouterState::OtherModel);
         case FailureKind::HttpError:
-            return "http-error";
+            return RouterStateName(RouterState::HttpError);
         case FailureKind::OperationFailed:
             return "failed";
         case FailureKind::TimedOut:

@@ -51,6 +51,32 @@ long MillisecondsBetween(const timespec& from, const timespec& to) {
     return (to.tv_sec - from.tv_sec) * 1000 + (to.tv_nsec - from.tv_nsec) / 1000000;
 }
 
+// Waits for `child` to end and returns its wait status. Meanwhile passes on
+// to it the signals that processes send, and reaps every other child that
+// ends (in the namespace's init: the orphans handed to it).
+int WaitPassingSignals(pid_t child) {
+    const sigset_t waited = WaitedSignals();
+    for (;;) {
+        siginfo_t info{};
+        if (sigwaitinfo(&waited, &info) < 0) continue;
+        if (info.si_signo != SIGCHLD) {
+            if (SentByProcess(info)) kill(child, info.si_signo);
+            continue;
+        }
+        int status = 0;
+        pid_t reaped = 0;
+        bool ended = false;
+        int child_status = 0;
+        while ((reaped = waitpid(-1, &status, WNOHANG)) > 0) {
+            if (reaped == child) {
+                ended = true;
+                child_status = status;
+            }
+        }
+        if (ended) return child_status;
+    }
+}
+
 [[noreturn]] void RunCommand(char* const* argv, const sigset_t& caller_mask) {
     sigprocmask(SIG_SETMASK, &caller_mask, nullptr);
     MarkPrivateNetwork();
@@ -99,23 +125,7 @@ void StopTheRest() {
     if (command < 0) {
         std::fprintf(stderr, "wr745n-sandbox: fork: %s\n", std::strerror(errno));
     } else {
-        const sigset_t waited = WaitedSignals();
-        for (bool running = true; running;) {
-            siginfo_t info{};
-            if (sigwaitinfo(&waited, &info) < 0) continue;
-            if (info.si_signo != SIGCHLD) {
-                if (SentByProcess(info)) kill(command, info.si_signo);
-                continue;
-            }
-            int reaped_status = 0;
-            pid_t reaped = 0;
-            while ((reaped = waitpid(-1, &reaped_status, WNOHANG)) > 0) {
-                if (reaped == command) {
-                    status = reaped_status;
-                    running = false;
-                }
-            }
-        }
+        status = WaitPassingSignals(command);
         StopTheRest();
     }
     if (write(status_fd, &status, sizeof status) != sizeof status) _exit(1);
@@ -149,21 +159,12 @@ std::optional<int> RunContained(char* const* argv, std::string* error) {
         RunInit(argv, caller_mask, status_pipe[1]);
     }
     close(status_pipe[1]);
-    for (;;) {
-        siginfo_t info{};
-        if (sigwaitinfo(&waited, &info) < 0) continue;
-        if (info.si_signo != SIGCHLD) {
-            if (SentByProcess(info)) kill(init, info.si_signo);
-            continue;
-        }
-        int init_status = 0;
-        if (waitpid(init, &init_status, WNOHANG) != init) continue;
-        int status = 0;
-        // An init that was killed wrote nothing: its own status stands.
-        if (read(status_pipe[0], &status, sizeof status) != sizeof status) status = init_status;
-        close(status_pipe[0]);
-        return status;
-    }
+    const int init_status = WaitPassingSignals(init);
+    int status = 0;
+    // An init that was killed wrote nothing: its own status stands.
+    if (read(status_pipe[0], &status, sizeof status) != sizeof status) status = init_status;
+    close(status_pipe[0]);
+    return status;
 }
 
 }  // namespace wr745n::sandbox
