@@ -8,7 +8,8 @@
 # the packages; dpkg-buildpackage and cpack build the same set from it.
 #
 # Substitution variables are dropped (CPack computes the shared-library
-# dependencies itself) and ${binary:Version} becomes the project's version.
+# dependencies itself) and ${binary:Version} or ${source:Version} becomes the
+# project's version.
 
 # Reads the stanzas of debian/control into the caller's scope: for each
 # package P the variables wr745n_deb_<P>_<Field>, and the list of packages,
@@ -46,11 +47,12 @@ function(wr745n_read_debian_control)
   set(WR745N_DEBIAN_PACKAGES ${packages} PARENT_SCOPE)
 endfunction()
 
-# A relation field with its substitution variables dropped, the version
-# filled in and the packages of debian/control taken out: those go to
-# `internal_out`, the rest (a CPack relation string) to `external_out`.
+# A relation field with its substitution variables dropped and the version
+# filled in. The packages of debian/control at exactly this version
+# ("NAME (= ${binary:Version})") go to `internal_out`, as names; the rest, a
+# CPack relation string, to `external_out`.
 function(wr745n_debian_relations field_value internal_out external_out)
-  string(REPLACE "\${binary:Version}" "${CPACK_PACKAGE_VERSION}" relations "${field_value}")
+  string(REGEX REPLACE "\\$\\{(binary|source):Version\\}" "${CPACK_PACKAGE_VERSION}" relations "${field_value}")
   string(REPLACE "," ";" relations "${relations}")
   set(internal "")
   set(external "")
@@ -60,7 +62,7 @@ function(wr745n_debian_relations field_value internal_out external_out)
       continue()
     endif()
     string(REGEX REPLACE " .*" "" name "${relation}")
-    if(name IN_LIST WR745N_DEBIAN_PACKAGES)
+    if(name IN_LIST WR745N_DEBIAN_PACKAGES AND relation MATCHES "^[^ ]+ \\(= ${CPACK_PACKAGE_VERSION}\\)$")
       list(APPEND internal ${name})
     else()
       list(APPEND external "${relation}")

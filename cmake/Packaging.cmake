@@ -11,6 +11,7 @@
 #   emulator      wr745n-emulator         the emulator program
 #   emulator-dev  libwr745n-emulator-dev  the emulator library
 #   exporter      wr745n-exporter         the exporter and its service
+#   ansible       ansible-collection-zolvex-wr745n  the Ansible collection (ansible/)
 #
 #   cmake --install <build> [--prefix DIR] [--component NAME]
 #   (cd <build> && cpack -G DEB)
@@ -202,6 +203,12 @@ wr745n_cpack_component_from_debian(tools wr745n-tools)
 wr745n_cpack_component_from_debian(emulator wr745n-emulator)
 wr745n_cpack_component_from_debian(emulator-dev libwr745n-emulator-dev)
 wr745n_cpack_component_from_debian(exporter wr745n-exporter)
+# The collection is built only where ansible-galaxy is (ansible/).
+if(TARGET ansible_collection)
+  wr745n_cpack_component_from_debian(ansible ansible-collection-zolvex-wr745n)
+else()
+  list(APPEND WR745N_DEBIAN_COMPONENT_PACKAGES ansible-collection-zolvex-wr745n)
+endif()
 foreach(package IN LISTS WR745N_DEBIAN_PACKAGES)
   if(NOT package IN_LIST WR745N_DEBIAN_COMPONENT_PACKAGES)
     message(FATAL_ERROR "debian/control's package ${package} has no install component in cmake/Packaging.cmake")

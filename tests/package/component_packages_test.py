@@ -39,7 +39,8 @@ def relations(text, version):
     """A relation field as a set of relations, substitution variables dropped."""
     found = set()
     for relation in text.replace("\n", " ").split(","):
-        relation = " ".join(relation.split()).replace("${binary:Version}", version)
+        relation = " ".join(relation.split())
+        relation = re.sub(r"\$\{(binary|source):Version\}", version, relation)
         if relation and not relation.startswith("${"):
             found.add(relation)
     return found
