@@ -76,6 +76,25 @@ while IFS= read -r line; do
   esac
 done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' tools | sort)
 
+# The public diagnosis library stands beside the module: it uses only
+# src/common/ and the public headers, never the module's own layers or the
+# host programs.
+while IFS= read -r line; do
+  file=${line%%:*}
+  rest=${line#*:}
+  number=${rest%%:*}
+  target=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p' <<<"${rest#*:}")
+  [ -n "$target" ] || continue
+  first=${target%%/*}
+  [ "$first" != "$target" ] || continue  # its own files and system headers
+  case "$first" in
+    common | zolvex | curl) ;;
+    *) if [ -n "${rank[$first]:-}" ] || [ -n "$(find tools emulator -path "*/$target" -print -quit)" ]; then
+         report "$file:$number" "includes $target: the diagnosis library uses only src/common/ and zolvex/"
+       fi ;;
+  esac
+done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' diagnosis | sort)
+
 # wr745nctl's folders, each using only those below it (or its own):
 #
 #   cli > fleet single > commands > backup > input > output > core
@@ -128,4 +147,4 @@ if [ "$findings" -ne 0 ]; then
   echo "layers: $findings includes break the order" >&2
   exit 1
 fi
-echo "layers: every include of src/, tools/ and wr745nctl's folders keeps the order"
+echo "layers: every include of src/, diagnosis/, tools/ and wr745nctl's folders keeps the order"

@@ -1,6 +1,7 @@
 #include "cli/program.h"
 
 #include <curl/curl.h>
+#include <zolvex/wr745n_version.h>
 
 #include <cstdio>
 #include <span>
@@ -46,7 +47,7 @@ int Run(int argc, char** argv) {
     line.Parse(argc, argv);
     const CliOptions& options = line.options();
     if (options.version) {
-        std::printf("wr745nctl %s\n", WR745N_VERSION);
+        std::printf("wr745nctl %s\n", ZOLVEX_WR745N_VERSION);
         return kExitSuccess;
     }
     if (options.help) {
