@@ -96,11 +96,56 @@ struct HostInfo {
     std::string strIp;    // assigned IP address
     std::string strMac;   // hardware address
     std::string strName;  // host name
-    // The connection kind, four GBK bytes: "\xCE\xDE\xCF\xDF" (wireless) when
-    // strMac occurs anywhere in the wireless station page, else
-    // "\xCE\xB4\xD6\xAA" (unknown). There is no third kind.
+    // The connection kind, four GBK bytes: zolvex::wr745n::kWirelessConnection
+    // when strMac occurs anywhere in the wireless station page, else
+    // zolvex::wr745n::kUnknownConnection. There is no third kind.
     std::string strType;
 };
+
+// The interface's numbers and texts by name. They are the header's own
+// (the module exports no data); each says where it is used.
+namespace zolvex::wr745n {
+
+// HostInfo::strType, code page 936: "\xCE\xDE\xCF\xDF" (wireless) for a
+// host the wireless station page lists, "\xCE\xB4\xD6\xAA" (unknown) for
+// every other one, wired or not.
+inline constexpr char kWirelessConnection[] = "\xCE\xDE\xCF\xDF";
+inline constexpr char kUnknownConnection[] = "\xCE\xB4\xD6\xAA";
+
+// The wireless security modes: what GetWifiEncry writes and SetWifiEncry
+// takes. The pre-shared key's three options are the router's own (its
+// security page names them 331, 332 and 333).
+enum EncryptionMode : int {
+    kEncryptionNone = 0,  // no security; SetWifiEncry reads no key
+    kEncryptionWep = 1,   // WEP, the key sent as key 1
+    kEncryptionPsk1 = 2,  // pre-shared key, option 1
+    kEncryptionPsk2 = 3,  // pre-shared key, option 2
+    kEncryptionPsk3 = 4,  // pre-shared key, option 3
+};
+
+// The WAN connection types as GetRouteDialMode writes them: the router's
+// own numbering, as its status page holds it. A page may hold any other
+// number, which is written as it is.
+enum ReportedDialMode : int {
+    kReportedDynamicIp = 0,
+    kReportedStaticIp = 1,
+    kReportedPppoe = 2,
+};
+
+// The WAN connection types as SetRouteDialMode takes them: static and
+// dynamic the other way round from what GetRouteDialMode writes.
+enum DialMode : int {
+    kDialStaticIp = 0,
+    kDialDynamicIp = 1,
+    kDialPppoe = 2,
+};
+
+// The channel 0: the router picks the channel itself. GetWifiChannel writes
+// 0 while it does, and SetWifiChannel with 0 asks it to (the plug-in checks
+// no channel; the router's own page offers 0 to 13).
+inline constexpr int kAutomaticChannel = 0;
+
+}  // namespace zolvex::wr745n
 
 // Expands X(name) for each of the 26 exports, in alphabetical order.
 #define ZOLVEX_WR745N_EXPORT_NAMES(X) \
@@ -161,7 +206,8 @@ int RebootDevice(std::string address, std::string user, std::string password);
 int ManagementDevice(std::string address, std::string user, std::string password);
 
 // ---- Wireless --------------------------------------------------------------
-// Encryption modes: 0 none, 1 WEP, 2, 3, 4 pre-shared key options 1, 2, 3.
+// Encryption modes: 0 none, 1 WEP, 2, 3, 4 pre-shared key options 1, 2, 3
+// (zolvex::wr745n::EncryptionMode).
 
 // IsWifiEnable: fetches "/userRpm/WlanNetworkRpm.htm" (1 request) and writes
 // whether the radio is on: true exactly when the array's on/off field reads 1.
@@ -238,7 +284,8 @@ int GetRouteWanDNS(std::string address, std::string user, std::string password, 
 
 // GetRouteDialMode: writes the connection type in the router's own numbering,
 // dynamic 0, static 1, PPPoE 2, as the page holds it (0 for a field without
-// digits). SetRouteDialMode numbers them differently.
+// digits; zolvex::wr745n::ReportedDialMode). SetRouteDialMode numbers them
+// differently.
 int GetRouteDialMode(std::string address, std::string user, std::string password, int* dialMode);
 
 // GetRouteAccount: fetches "/userRpm/PPPoECfgRpm.htm" (1 request) and writes
@@ -246,9 +293,10 @@ int GetRouteDialMode(std::string address, std::string user, std::string password
 int GetRouteAccount(std::string address, std::string user, std::string password,
                     std::string* account, std::string* password_out);
 
-// SetRouteDialMode: 0 static IP, 1 dynamic IP, 2 PPPoE. Reads the WAN IP
-// address, mask, gateway, PPPoE account and DNS servers (the five queries
-// above), sends the form of the type and reboots (7 requests):
+// SetRouteDialMode: 0 static IP, 1 dynamic IP, 2 PPPoE (zolvex::wr745n::
+// DialMode). Reads the WAN IP address, mask, gateway, PPPoE account and DNS
+// servers (the five queries above), sends the form of the type and reboots
+// (7 requests):
 //   1  "/userRpm/WanDynamicIpCfgRpm.htm?wan=0&wantype=0&..."
 //   0  "/userRpm/WanStaticIpCfgRpm.htm?wan=0&wantype=1&ip=..." with the
 //      values read; refused with the message "子网掩码不正确，无法完成操作！
