@@ -34,7 +34,14 @@
 // Texts from the router come as the page holds them after three rules: every
 // space is removed, every line is followed by "\r\n", and a page that mentions
 // "utf-8" or "UTF-8" is converted to code page 936 (GBK), any other kept byte
-// for byte. A value the router shows with spaces thus comes back without them.
+// for byte. A value is found in that text. One deliberate departure: the
+// network name (GetWifiSSID), the passphrase (GetWifiPasswd) and the PPPoE
+// account name and password (GetRouteAccount) are then taken with every space
+// they hold on the page, between the characters that bound the value (for a
+// quoted value, its two quotes), so these five texts come back as the router
+// holds them, spaces included; the other texts lose their spaces. A change
+// that sends one of them back (SetWifiEnable, SetWifiChannel,
+// SetRouteDialMode with PPPoE) thus sends it as the router holds it.
 // Values the plug-in puts into a request are percent-encoded byte by byte
 // (ASCII letters, digits and "-_.~" stay, anything else becomes %XX).
 //
@@ -213,7 +220,9 @@ int ManagementDevice(std::string address, std::string user, std::string password
 // whether the radio is on: true exactly when the array's on/off field reads 1.
 int IsWifiEnable(std::string address, std::string user, std::string password, bool* enabled);
 
-// GetWifiSSID: the same page; writes the network name as the page holds it.
+// GetWifiSSID: the same page; writes the network name as the router holds
+// it, spaces included: every byte between its two quotes ("Cafe Guest" gives
+// Cafe Guest, "  " two spaces), converted like the rest of a UTF-8 page.
 int GetWifiSSID(std::string address, std::string user, std::string password, std::string* ssid);
 
 // GetWifiChannel: the same page; writes the channel number as the page holds it.
@@ -224,16 +233,17 @@ int GetWifiChannel(std::string address, std::string user, std::string password, 
 // above (say, an enterprise type) gives 0 and leaves *encryptionMode alone.
 int GetWifiEncry(std::string address, std::string user, std::string password, int* encryptionMode);
 
-// GetWifiPasswd: the same page; writes the WEP key or passphrase as the page
-// holds it.
+// GetWifiPasswd: the same page; writes the WEP key or passphrase as the
+// router holds it, spaces included, as GetWifiSSID does the name.
 int GetWifiPasswd(std::string address, std::string user, std::string password,
                   std::string* passphrase);
 
 // SetWifiEnable: switches the radio on (true) or off (false). Reads the name
 // (GetWifiSSID) and channel (GetWifiChannel), then sends the network form
 // "/userRpm/WlanNetworkRpm.htm?ssid1=NAME&channel=N&..." with "ap=1" to switch
-// on and without it to switch off (3 requests). When either value cannot be
-// read it sends nothing and returns -1. Never reboots.
+// on and without it to switch off (3 requests); the name goes back as read,
+// spaces included (each sent as %20). When either value cannot be read it
+// sends nothing and returns -1. Never reboots.
 int SetWifiEnable(std::string address, std::string user, std::string password, bool enable);
 
 // SetWifiSSID: reads the on/off flag (IsWifiEnable) and the channel
@@ -245,8 +255,9 @@ int SetWifiEnable(std::string address, std::string user, std::string password, b
 // not checked.
 int SetWifiSSID(std::string address, std::string user, std::string password, const char* ssid);
 
-// SetWifiChannel: as SetWifiSSID, keeping the name read (GetWifiSSID) and
-// sending the new channel in signed decimal. The channel is not checked.
+// SetWifiChannel: as SetWifiSSID, keeping the name read (GetWifiSSID), spaces
+// included, and sending the new channel in signed decimal. The channel is
+// not checked; 0 is the router's automatic choice (kAutomaticChannel).
 int SetWifiChannel(std::string address, std::string user, std::string password, int channel);
 
 // SetWifiEncry: sends the security form "/userRpm/WlanSecurityRpm.htm?..." of
@@ -289,7 +300,8 @@ int GetRouteWanDNS(std::string address, std::string user, std::string password, 
 int GetRouteDialMode(std::string address, std::string user, std::string password, int* dialMode);
 
 // GetRouteAccount: fetches "/userRpm/PPPoECfgRpm.htm" (1 request) and writes
-// the PPPoE account name and its password (both pointers must be given).
+// the PPPoE account name and its password (both pointers must be given), each
+// as the router holds it, spaces included.
 int GetRouteAccount(std::string address, std::string user, std::string password,
                     std::string* account, std::string* password_out);
 
@@ -302,7 +314,8 @@ int GetRouteAccount(std::string address, std::string user, std::string password,
 //      values read; refused with the message "子网掩码不正确，无法完成操作！
 //      请检查无线路由是否正确连接！" when the mask, IP address or gateway is
 //      "0.0.0.0"
-//   2  "/userRpm/PPPoECfgRpm.htm?wan=0&wantype=2&acc=..." with the account read
+//   2  "/userRpm/PPPoECfgRpm.htm?wan=0&wantype=2&acc=..." with the account
+//      read, name and password as the router holds them, spaces included
 // A value the form needs that could not be read, or another mode, sends no
 // form. Without a form it still reboots and returns -1.
 int SetRouteDialMode(std::string address, std::string user, std::string password, int dialMode);
