@@ -73,7 +73,8 @@ SpacedText SimpleSpacedText(std::string_view body) {
 // everything the spaced text holds between the characters around the cut.
 std::string SimpleWithSpaces(const SpacedText& spaced, size_t from, size_t size) {
     const size_t low = from == 0 ? 0 : spaced.at[from - 1] + 1;
-    const size_t high = from + size == spaced.at.size() ? spaced.text.size() : spaced.at[from + size];
+    const size_t high =
+        from + size == spaced.at.size() ? spaced.text.size() : spaced.at[from + size];
     return spaced.text.substr(low, high - low);
 }
 
@@ -94,7 +95,8 @@ std::vector<std::string_view> CutsOf(std::string_view text, std::string_view bod
         return wr745n::ScanArrayFields(text, marker, std::span(&field, 1), raw);
     };
     if (scan(wr745n::wireless::kWirelessMarker, wr745n::wireless::kSsid)) cuts.push_back(raw[0]);
-    if (scan(wr745n::wireless::kWirelessMarker, wr745n::wireless::kPassphrase)) cuts.push_back(raw[0]);
+    if (scan(wr745n::wireless::kWirelessMarker, wr745n::wireless::kPassphrase))
+        cuts.push_back(raw[0]);
     if (scan(wr745n::wan::kPppoeMarker, wr745n::wan::kAccount)) {
         const auto [name, password] = wr745n::wan::SplitAccountField(raw[0]);
         cuts.push_back(name);

@@ -100,7 +100,8 @@ bool AppendHostRecords(std::string_view list_page, std::string_view station_page
 
     hosts->reserve(hosts->size() + entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
-        const ConnectionKind kind = wireless[i] ? ConnectionKind::Wireless : ConnectionKind::Unknown;
+        const ConnectionKind kind =
+            wireless[i] ? ConnectionKind::Wireless : ConnectionKind::Unknown;
         hosts->push_back(HostInfo{std::string(entries[i].ip), std::string(entries[i].mac),
                                   std::string(entries[i].name), std::string(LabelOf(kind))});
     }

@@ -45,8 +45,10 @@ struct ConnectionTypeEntry {
 };
 
 inline constexpr ConnectionTypeEntry kConnectionTypes[] = {
-    {ConnectionType::Static, zolvex::wr745n::kDialStaticIp, zolvex::wr745n::kReportedStaticIp, "static"},
-    {ConnectionType::Dynamic, zolvex::wr745n::kDialDynamicIp, zolvex::wr745n::kReportedDynamicIp, "dynamic"},
+    {ConnectionType::Static, zolvex::wr745n::kDialStaticIp, zolvex::wr745n::kReportedStaticIp,
+     "static"},
+    {ConnectionType::Dynamic, zolvex::wr745n::kDialDynamicIp, zolvex::wr745n::kReportedDynamicIp,
+     "dynamic"},
     {ConnectionType::Pppoe, zolvex::wr745n::kDialPppoe, zolvex::wr745n::kReportedPppoe, "pppoe"},
 };
 
@@ -88,61 +90,71 @@ constexpr std::string_view NameOf(ConnectionType type) { return EntryOf(type).na
 constexpr std::string_view LabelOf(ConnectionKind kind) { return EntryOf(kind).label; }
 constexpr std::string_view NameOf(ConnectionKind kind) { return EntryOf(kind).name; }
 
-constexpr std::optional<SecurityMode> SecurityModeNumbered(int number) {
-    for (const auto& entry : kSecurityModes) {
-        if (entry.number == number) return entry.mode;
+namespace vocabulary_detail {
+
+// The entry of `table` whose `field` holds `value`, or null.
+template <class Entry, size_t N, class Field, class Value>
+constexpr const Entry* Find(const Entry (&table)[N], Field Entry::*field, const Value& value) {
+    for (const Entry& entry : table) {
+        if (entry.*field == value) return &entry;
     }
-    return std::nullopt;
+    return nullptr;
+}
+
+template <class Result, class Entry>
+constexpr std::optional<Result> Of(const Entry* entry, Result Entry::*value) {
+    if (entry == nullptr) return std::nullopt;
+    return entry->*value;
+}
+
+}  // namespace vocabulary_detail
+
+constexpr std::optional<SecurityMode> SecurityModeNumbered(int number) {
+    using vocabulary_detail::Find, vocabulary_detail::Of;
+    return Of(Find(kSecurityModes, &SecurityModeEntry::number, number), &SecurityModeEntry::mode);
 }
 
 constexpr std::optional<SecurityMode> SecurityModeNamed(std::string_view name) {
-    for (const auto& entry : kSecurityModes) {
-        if (entry.name == name) return entry.mode;
-    }
-    return std::nullopt;
+    using vocabulary_detail::Find, vocabulary_detail::Of;
+    return Of(Find(kSecurityModes, &SecurityModeEntry::name, name), &SecurityModeEntry::mode);
 }
 
 constexpr std::optional<ConnectionType> ConnectionTypeOfDialMode(int dial_mode) {
-    for (const auto& entry : kConnectionTypes) {
-        if (entry.dial_mode == dial_mode) return entry.type;
-    }
-    return std::nullopt;
+    using vocabulary_detail::Find, vocabulary_detail::Of;
+    return Of(Find(kConnectionTypes, &ConnectionTypeEntry::dial_mode, dial_mode),
+              &ConnectionTypeEntry::type);
 }
 
 constexpr std::optional<ConnectionType> ConnectionTypeReportedAs(int reported) {
-    for (const auto& entry : kConnectionTypes) {
-        if (entry.reported == reported) return entry.type;
-    }
-    return std::nullopt;
+    using vocabulary_detail::Find, vocabulary_detail::Of;
+    return Of(Find(kConnectionTypes, &ConnectionTypeEntry::reported, reported),
+              &ConnectionTypeEntry::type);
 }
 
 constexpr std::optional<ConnectionType> ConnectionTypeNamed(std::string_view name) {
-    for (const auto& entry : kConnectionTypes) {
-        if (entry.name == name) return entry.type;
-    }
-    return std::nullopt;
+    using vocabulary_detail::Find, vocabulary_detail::Of;
+    return Of(Find(kConnectionTypes, &ConnectionTypeEntry::name, name), &ConnectionTypeEntry::type);
 }
 
 constexpr std::optional<ConnectionKind> ConnectionKindLabelled(std::string_view label) {
-    for (const auto& entry : kConnectionKinds) {
-        if (entry.label == label) return entry.kind;
-    }
-    return std::nullopt;
+    using vocabulary_detail::Find, vocabulary_detail::Of;
+    return Of(Find(kConnectionKinds, &ConnectionKindEntry::label, label),
+              &ConnectionKindEntry::kind);
 }
 
 namespace vocabulary_check {
 
-template <class Entry, size_t N>
-constexpr bool InEnumOrder(const Entry (&table)[N], auto value_of) {
+template <class Entry, size_t N, class Value>
+constexpr bool InEnumOrder(const Entry (&table)[N], Value Entry::*value) {
     for (size_t i = 0; i < N; ++i) {
-        if (static_cast<size_t>(value_of(table[i])) != i) return false;
+        if (static_cast<size_t>(table[i].*value) != i) return false;
     }
     return true;
 }
 
-static_assert(InEnumOrder(kSecurityModes, [](const auto& e) { return e.mode; }));
-static_assert(InEnumOrder(kConnectionTypes, [](const auto& e) { return e.type; }));
-static_assert(InEnumOrder(kConnectionKinds, [](const auto& e) { return e.kind; }));
+static_assert(InEnumOrder(kSecurityModes, &SecurityModeEntry::mode));
+static_assert(InEnumOrder(kConnectionTypes, &ConnectionTypeEntry::type));
+static_assert(InEnumOrder(kConnectionKinds, &ConnectionKindEntry::kind));
 
 }  // namespace vocabulary_check
 

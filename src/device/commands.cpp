@@ -14,9 +14,7 @@ constexpr char kFactoryResetPath[] =
 
 }  // namespace
 
-bool Reboot(const Credentials& credentials) {
-    return SendInOwnFrame(credentials, kRebootPath);
-}
+bool Reboot(const Credentials& credentials) { return SendInOwnFrame(credentials, kRebootPath); }
 
 bool RestoreFactorySettings(const Credentials& credentials) {
     return SendInOwnFrame(credentials, kFactoryResetPath);

@@ -20,9 +20,8 @@ namespace wr745n {
 // The fields with the page they were cut from: `read(page, raw)`, for
 // values that are taken from the page as the router holds them.
 template <size_t N, class Read>
-auto QueryPageFields(const Credentials& credentials, std::string_view path,
-                     std::string_view marker, const std::array<FieldRequest, N>& fields,
-                     Read&& read)
+auto QueryPageFields(const Credentials& credentials, std::string_view path, std::string_view marker,
+                     const std::array<FieldRequest, N>& fields, Read&& read)
     -> std::optional<
         std::invoke_result_t<Read, const PageText&, const std::array<std::string_view, N>&>> {
     RequestFrame frame(credentials);
@@ -61,10 +60,9 @@ inline std::optional<std::string> QueryTextWithSpaces(const Credentials& credent
                                                       std::string_view path,
                                                       std::string_view marker,
                                                       const FieldRequest& field) {
-    return QueryPageFields(credentials, path, marker, std::array{field},
-                           [](const PageText& page, const auto& raw) {
-                               return page.WithSpaces(raw[0]);
-                           });
+    return QueryPageFields(
+        credentials, path, marker, std::array{field},
+        [](const PageText& page, const auto& raw) { return page.WithSpaces(raw[0]); });
 }
 
 }  // namespace wr745n

@@ -91,7 +91,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 // said): doubling, so that appending stays linear, but in powers of two that
 // stop at the page limit, so the body never holds more than the limit.
 size_t BodyRoomFor(size_t needed) {
-    constexpr size_t kFirstRoom = 16 * 1024;
+    constexpr size_t kFirstRoom = size_t{16} * 1024;
     return std::min(std::bit_ceil(std::max(needed, kFirstRoom)), kMaxPageBytes);
 }
 

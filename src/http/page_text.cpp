@@ -220,7 +220,8 @@ public:
 
     bool Next(Piece& piece) {
         if (!Fill()) return false;
-        const size_t length = SourceCharacterLength(std::string_view(source_, filled_), kPageCharset);
+        const size_t length =
+            SourceCharacterLength(std::string_view(source_, filled_), kPageCharset);
         piece.spaces_before = spaces_[0] + carried_spaces_;
         carried_spaces_ = 0;
         for (size_t i = 1; i < length; ++i) carried_spaces_ += spaces_[i];

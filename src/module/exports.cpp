@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "clients/host_list.h"
-#include "common/vocabulary.h"
 #include "clients/system_log.h"
+#include "common/vocabulary.h"
 #include "device/commands.h"
 #include "device/device_detection.h"
 #include "device/versions.h"
@@ -79,7 +79,8 @@ WR745N_EXPORT int IsDevice(std::string address, std::string user, std::string pa
     // Always 0: the answer is the boolean, left alone when the check cannot run.
     if (isThisModel == nullptr) return kSuccess;
     try {
-        *isThisModel = wr745n::device::IsThisModel(Credentials::FromCaller(address, user, password));
+        *isThisModel =
+            wr745n::device::IsThisModel(Credentials::FromCaller(address, user, password));
     } catch (...) {
     }
     return kSuccess;
@@ -223,7 +224,7 @@ WR745N_EXPORT int SetRouteAccount(std::string address, std::string user, std::st
                                   const char* account, const char* pppoePassword) {
     return RunChange(address, user, password, [&](const Credentials& c) {
         return wr745n::wan::ChangePppoeAccount(c, TextArgument(account),
-                                              TextArgument(pppoePassword));
+                                               TextArgument(pppoePassword));
     });
 }
 

@@ -45,11 +45,12 @@ std::optional<int> ReadReportedDialMode(const Credentials& credentials) {
 }
 
 std::optional<PppoeAccount> ReadPppoeAccount(const Credentials& credentials) {
-    return QueryPageFields(credentials, kPppoePage, kPppoeMarker, std::array{kAccount},
-                           [](const PageText& page, const auto& raw) {
-                               const auto [name, password] = SplitAccountField(raw[0]);
-                               return PppoeAccount{page.WithSpaces(name), page.WithSpaces(password)};
-                           });
+    return QueryPageFields(
+        credentials, kPppoePage, kPppoeMarker, std::array{kAccount},
+        [](const PageText& page, const auto& raw) {
+            const auto [name, password] = SplitAccountField(raw[0]);
+            return PppoeAccount{page.WithSpaces(name), page.WithSpaces(password)};
+        });
 }
 
 }  // namespace wr745n::wan

@@ -80,7 +80,8 @@ bool ChangeSecurity(const Credentials& credentials, std::optional<SecurityMode> 
 bool ChangeKey(const Credentials& credentials, std::string_view key) {
     // Counts as no security when the mode cannot be read or is not one we know.
     const std::optional<SecurityReading> reading = ReadSecurityMode(credentials);
-    const SecurityMode mode = reading ? reading->mode.value_or(SecurityMode::None) : SecurityMode::None;
+    const SecurityMode mode =
+        reading ? reading->mode.value_or(SecurityMode::None) : SecurityMode::None;
     if (mode == SecurityMode::None) {
         ShowMessage(kNoEncryptionMessage);
         return device::RebootAfter(credentials, false);

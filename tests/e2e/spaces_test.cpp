@@ -37,9 +37,8 @@ protected:
         HeldTexts read{"old", "old", "old", "old"};
         EXPECT_EQ(plugin().GetWifiSSID(kAddress, kUser, kPassword, &read.ssid), 0);
         EXPECT_EQ(plugin().GetWifiPasswd(kAddress, kUser, kPassword, &read.passphrase), 0);
-        EXPECT_EQ(plugin().GetRouteAccount(kAddress, kUser, kPassword, &read.account,
-                                           &read.password),
-                  0);
+        EXPECT_EQ(
+            plugin().GetRouteAccount(kAddress, kUser, kPassword, &read.account, &read.password), 0);
         return read;
     }
 
@@ -63,7 +62,8 @@ TEST_F(SpacesTest, TheFiveTextsComeBackAsTheRouterHoldsThem) {
         {"runs of spaces", {"a   b", "k  e  y", "x    y", "p  w"}},
         {"nothing but spaces", {"  ", " ", "   ", "    "}},
         {"no spaces", {"Office", "correct-horse", "user@isp", "isp-secret"}},
-        {"GBK text with spaces", {"\xCE\xDE\xCF\xDF \xCD\xF8", " \xB0\xA1", "\xD3\xC3 \xBB\xA7", "m\xC3\xDC \xC2\xEB"}},
+        {"GBK text with spaces",
+         {"\xCE\xDE\xCF\xDF \xCD\xF8", " \xB0\xA1", "\xD3\xC3 \xBB\xA7", "m\xC3\xDC \xC2\xEB"}},
         {"pages in UTF-8",
          {" \xCE\xDE\xCF\xDF \xCD\xF8 ", "k \xB0\xA1 ", "\xD3\xC3 \xBB\xA7@isp", "  \xC3\xDC"},
          true},
@@ -84,7 +84,8 @@ TEST_F(SpacesTest, TheValueIsWhatStandsBetweenTheCharactersThatBoundItsCut) {
     // The cut is the one the page text gives; only the bytes between its
     // bounding characters come back, spaces and all.
     const std::string wlan = "<script>\nvar wlanPara = new Array(\n1,\n\"x\",\n101,\n";
-    const std::string pppoe = "<script>\nvar pppoeInf = new Array(\n0,\n2,\n1480,\n100,\n0,\n15,\n1,\n";
+    const std::string pppoe =
+        "<script>\nvar pppoeInf = new Array(\n0,\n2,\n1480,\n100,\n0,\n15,\n1,\n";
     struct Case {
         const char* what;
         const char* page;

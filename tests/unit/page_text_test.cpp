@@ -88,8 +88,10 @@ TEST(PageText, BrokenUtf8AndUnmappableCharactersBecomeQuestionMarks) {
 TEST(PageText, LargeUtf8PagesConvertWholeAcrossEveryPiece) {
     // Far more than one piece of the conversion, with characters of two and
     // three bytes and stray bytes landing on every boundary.
-    const std::string body = "<meta charset=utf-8>\n" + Repeated("\xE6\x97\xA0 \xC2\xB7\xFF x", 9000);
-    EXPECT_EQ(BuildPageText(body), "<metacharset=utf-8>\r\n" + Repeated("\xCE\xDE\xA1\xA4?x", 9000) + "\r\n");
+    const std::string body =
+        "<meta charset=utf-8>\n" + Repeated("\xE6\x97\xA0 \xC2\xB7\xFF x", 9000);
+    EXPECT_EQ(BuildPageText(body),
+              "<metacharset=utf-8>\r\n" + Repeated("\xCE\xDE\xA1\xA4?x", 9000) + "\r\n");
 }
 
 TEST(PageText, WithSpacesGivesWhatStoodBetweenTheCharactersAroundTheValue) {
@@ -110,8 +112,8 @@ TEST(PageText, WithSpacesGivesWhatStoodBetweenTheCharactersAroundTheValue) {
         {"last line without a line feed", "\"p w\"   ", "p w"},
         {"UTF-8 page, converted with its spaces", utf8 + "\" \xE6\x97\xA0 \xE7\xBA\xBF \"\n",
          " \xCE\xDE \xCF\xDF "},
-        {"UTF-8 page: a space inside a character comes after it",
-         utf8 + "\"\xE6 \x97\xA0x\"\n", "\xCE\xDE x"},
+        {"UTF-8 page: a space inside a character comes after it", utf8 + "\"\xE6 \x97\xA0x\"\n",
+         "\xCE\xDE x"},
         {"UTF-8 page: a stray byte and an unmappable character",
          utf8 + "\"\xFF a \xF0\x9F\x98\x80 b\"\n", "? a ? b"},
         {"UTF-8 page: a character that converts to nothing keeps the spaces around it",
@@ -129,7 +131,7 @@ TEST(PageText, WithSpacesGivesWhatStoodBetweenTheCharactersAroundTheValue) {
 
 TEST(PageText, WithSpacesAtTheTextsEdgesAndForCutsWithoutAPlace) {
     const PageText page("  ab  \ncd \"e f");
-    const std::string_view text = page.text();  // "ab\r\ncd\"ef\r\n"
+    const std::string_view text = page.text();                // "ab\r\ncd\"ef\r\n"
     EXPECT_EQ(page.WithSpaces(text.substr(0, 2)), "  ab  ");  // nothing before the first character
     EXPECT_EQ(page.WithSpaces(text.substr(text.find('"') + 1)), "e f\r\n");  // up to the end
     EXPECT_EQ(page.WithSpaces(text.substr(text.size())), "");
