@@ -6,9 +6,11 @@
 // the network name, the passphrase and the PPPoE account, and any other.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/charset.h"
@@ -111,27 +113,31 @@ std::vector<std::string_view> CutsOf(std::string_view text, std::string_view bod
     return cuts;
 }
 
-void CheckWithSpaces(std::string_view body, const std::string& text, bool exact) {
+// `spaced_source` is the body as the page text's characters stand in it,
+// spaces kept: the body itself, or a UTF-8 body converted whole; empty when
+// no simple model holds (a UTF-8 body that is not well formed or holds
+// what code page 936 lacks).
+void CheckWithSpaces(std::string_view body, const std::string& text,
+                     const std::optional<std::string>& spaced_source) {
     const wr745n::PageText page{std::string(body)};
     FUZZ_CHECK(page.text() == text);
     FUZZ_CHECK(page.WithSpaces(std::string_view()).empty());
-    const SpacedText spaced = SimpleSpacedText(body);
     const auto body_spaces = std::count(body.begin(), body.end(), ' ');
+    std::optional<SpacedText> spaced;
+    if (spaced_source) spaced = SimpleSpacedText(*spaced_source);
+    // Where every character converts on its own, the spaced text less its
+    // spaces is the page text.
+    if (spaced) FUZZ_CHECK(WithoutSpaces(spaced->text) == text);
     for (const std::string_view cut : CutsOf(page.text(), body)) {
         if (cut.data() == nullptr) continue;  // fell outside the text: no place to look
         const std::string held = page.WithSpaces(cut);
         FUZZ_CHECK(WithoutSpaces(held) == cut);
         FUZZ_CHECK(std::count(held.begin(), held.end(), ' ') <= body_spaces);
-        if (exact) {
+        if (spaced) {
             const auto from = static_cast<size_t>(cut.data() - page.text().data());
-            FUZZ_CHECK(held == SimpleWithSpaces(spaced, from, cut.size()));
+            FUZZ_CHECK(held == SimpleWithSpaces(*spaced, from, cut.size()));
         }
     }
-}
-
-bool IsAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::string AsciiWithoutQuestionMarks(std::string_view text) {
@@ -153,8 +159,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(text.find(' ') == std::string::npos);
     const bool mentions_utf8 =
         expected.find("utf-8") != std::string::npos || expected.find("UTF-8") != std::string::npos;
-    // Converting ASCII changes nothing, so the exact model holds there too.
-    CheckWithSpaces(body, text, !mentions_utf8 || IsAscii(body));
+    std::optional<std::string> spaced_source;
+    if (!mentions_utf8) {
+        spaced_source = std::string(body);
+    } else if (std::string converted; wr745n::ConvertCharset(
+                   body, "UTF-8", "GBK", wr745n::Unconvertible::Fail, {}, &converted)) {
+        spaced_source = std::move(converted);
+    }
+    CheckWithSpaces(body, text, spaced_source);
     if (!mentions_utf8) {
         FUZZ_CHECK(text == expected);
         return 0;
