@@ -12,6 +12,7 @@ packages=(
   time dpkg-dev file parallel
   python3-jsonschema
   prometheus
+  ansible-core ansible-lint
   build-essential debhelper lintian man-db
 )
 if [ "${1:-}" = "--runtime-only" ]; then

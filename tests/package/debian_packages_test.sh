@@ -62,6 +62,21 @@ use_installed() {
   wait "$emulator_pid" || true
   trap - EXIT
 
+  # The collection, found where Debian's ansible-core looks, drives the
+  # installed wr745nctl.
+  output=$(HOME=$work/home ansible-doc zolvex.wr745n.wr745n_wifi) || fail "ansible-doc exited $?"
+  grep -q 'WR745N_PASSWORD' <<< "$output" || fail "ansible-doc shows no documentation of wr745n_wifi"
+  wr745n-emulator --password-file "$work/password" > "$work/emulator.out" 2>&1 &
+  emulator_pid=$!
+  trap 'kill "$emulator_pid" 2> /dev/null || true' EXIT
+  for _ in $(seq 100); do grep -q listening "$work/emulator.out" && break; sleep 0.1; done
+  output=$(HOME=$work/home WR745N_PASSWORD=$password ansible localhost -c local -m zolvex.wr745n.wr745n_info \
+    -a 'address=127.0.0.1 gather=device' 2>&1) || fail "the installed collection: $output"
+  grep -q '"model": "TL-WR745N"' <<< "$output" || fail "wr745n_info answered: $output"
+  kill "$emulator_pid"
+  wait "$emulator_pid" || true
+  trap - EXIT
+
   # The emulator library, scripted: a router with a firmware of its own.
   output=$("$work/scripted-router" "7.1 Build 2 Rel.3n" "$password" \
     "WR745N_PASSWORD=$password $work/example/wr745n-example-host 127.0.0.1") || fail "scripted router exited $?"
@@ -74,7 +89,7 @@ fi
 
 source_dir=$(realpath "$1")
 [ "$(id -u)" -eq 0 ] || skip "dpkg -i needs root"
-for tool in dpkg-buildpackage dh lintian readelf c++ cmake pkg-config man flock; do
+for tool in dpkg-buildpackage dh lintian readelf c++ cmake pkg-config man flock ansible-galaxy; do
   command -v "$tool" > /dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
 done
 mapfile -t packages < <(sed -n 's/^Package: *//p' "$source_dir/debian/control")
@@ -115,7 +130,11 @@ tar -C "$source_dir" --exclude=./.git --exclude=./build --exclude='./build-*' --
   || { tail -40 "$work/build.log"; fail "dpkg-buildpackage"; }
 debs=()
 for package in "${packages[@]}"; do
-  debs+=("$work/${package}_${version}_${arch}.deb")
+  package_arch=$arch
+  if sed -n "/^Package: $package\$/,/^\$/p" "$source_dir/debian/control" | grep -qx 'Architecture: all'; then
+    package_arch=all
+  fi
+  debs+=("$work/${package}_${version}_${package_arch}.deb")
   [ -f "${debs[-1]}" ] || fail "not built: ${debs[-1]##*/}"
 done
 
@@ -178,6 +197,8 @@ wr745n-exporter /usr/share/man/man1/wr745n-exporter.1.gz
 libwr745n-emulator-dev /usr/include/wr745n_emulator/emulator.h
 libwr745n-emulator-dev /usr/lib/$multiarch/libwr745n_emulator.a
 libwr745n-emulator-dev /usr/lib/$multiarch/pkgconfig/wr745n-emulator.pc
+ansible-collection-zolvex-wr745n /usr/share/ansible/collections/ansible_collections/zolvex/wr745n/MANIFEST.json
+ansible-collection-zolvex-wr745n /usr/share/ansible/collections/ansible_collections/zolvex/wr745n/plugins/modules/wr745n_wifi.py
 EOF
 for package in "${packages[@]}"; do dpkg -L "$package" > "$work/$package.list"; done
 # The exporter's service runs the installed program as the user that
