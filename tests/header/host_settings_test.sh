@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Compiles one-line hosts against the public header: with C++17 and every
+# Compiles a small host against the public header, one that names every
+# export's pointer type and uses the header's constants: with C++17 and every
 # warning it must compile; with the old libstdc++ string ABI, or against
 # libc++ where that is installed, it must stop with its message. The
 # header's version macro is the version in the module's "@(#)" line.
@@ -17,6 +18,21 @@ cat >"$work/host.cpp" <<'HOST'
 #include <zolvex/wr745n.h>
 #define HOLD(name) name##_fn name##_pointer = nullptr;
 ZOLVEX_WR745N_EXPORT_NAMES(HOLD)
+
+// The interface's constants as a host writes them, in place of numbers.
+namespace wr = zolvex::wr745n;
+int UseConstants(const HostInfo& host, int reported_type) {
+    int sum = SetWifiEncry_pointer("a", "u", "p", wr::kEncryptionPsk3, "key") +
+              SetRouteDialMode_pointer("a", "u", "p", wr::kDialPppoe) +
+              SetWifiChannel_pointer("a", "u", "p", wr::kAutomaticChannel);
+    if (host.strType == wr::kWirelessConnection || host.strType == wr::kUnknownConnection) ++sum;
+    switch (reported_type) {
+        case wr::kReportedDynamicIp: return sum + wr::kDialDynamicIp;
+        case wr::kReportedStaticIp: return sum + wr::kDialStaticIp;
+        case wr::kReportedPppoe: return sum + wr::kEncryptionNone + wr::kEncryptionWep;
+        default: return sum + wr::kEncryptionPsk1 + wr::kEncryptionPsk2;
+    }
+}
 HOST
 
 # compiles NAME COMPILER FLAGS...: the host must compile without a warning.

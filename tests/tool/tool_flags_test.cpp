@@ -1,6 +1,6 @@
 // Operators' flags against emulated routers: --timeout for one router,
-// --dry-run, reboot --wait, -q, the configuration file, and the note on
-// values that will not read back as written.
+// --dry-run, reboot --wait, -q, the configuration file, and values with
+// spaces written and read back as typed.
 #include <gmock/gmock.h>
 
 #include <cstdio>
@@ -376,48 +376,39 @@ TEST_F(ToolTest, ConfigurationMistakesNameFileAndLine) {
     EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
 }
 
-TEST_F(ToolTest, ValuesWithSpacesComeWithANoteThatTheyReadBackWithout) {
-    // A path is no router text, spaces or not.
-    const std::string spaced_path = directory + "/my backup.json";
-    ASSERT_EQ(Tool({kAddress, "backup", "--output", spaced_path}).status, 0);
+TEST_F(ToolTest, ValuesWithSpacesAreWrittenWithoutANoteAndReadBackAsTyped) {
+    // The router's pages give the network name, the key and the PPPoE account
+    // and password with their spaces, so these values need no warning: what
+    // was written is what reads back.
     struct Case {
         std::vector<std::string> words;
         std::string secret;
-        const char* note;  // empty: none
+        std::vector<std::string> read;  // the command that reads it back
+        const char* member;
+        std::string expected;
     };
     const Case cases[] = {
-        {{"wifi", "name", "Guest Net"},
-         "",
-         "the network name \"Guest Net\" will read back as \"GuestNet\""},
-        {{"wifi", "key"}, "my long key", "the new key will read back without its spaces"},
+        {{"wifi", "name", " Guest  Net "}, "", {"wifi"}, "name", " Guest  Net "},
+        {{"wifi", "key"}, "my long key", {"--show-secrets", "wifi"}, "key", "my long key"},
+        {{"wan", "account", "a b"}, "pass word", {"--show-secrets", "wan"}, "pppoe_account", "a b"},
         {{"wan", "account", "a b"},
          "pass word",
-         "the account name \"a b\" will read back as \"ab\", and the PPPoE password without its "
-         "spaces"},
-        {{"wifi", "name", "Plain"}, "", ""},
-        {{"restore", spaced_path}, "", ""},
+         {"--show-secrets", "wan"},
+         "pppoe_password",
+         "pass word"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.words.back());
+        SCOPED_TRACE(c.member);
         StartRouters(OneRouter());
         std::vector<std::string> args = {kAddress};
         args.insert(args.end(), c.words.begin(), c.words.end());
         const ToolRun run = Tool(args, {"WR745N_SECRET=" + c.secret});
         EXPECT_EQ(run.status, 0) << run.err;
-        if (std::string(c.note).empty()) {
-            EXPECT_EQ(run.err, "");
-            continue;
-        }
-        // One line, and no secret in it.
-        EXPECT_EQ(run.err,
-                  std::string("wr745nctl: note: the router keeps spaces, but its pages are "
-                              "read with them removed: ") +
-                      c.note + "\n");
+        EXPECT_EQ(run.err, "");
+        std::vector<std::string> read = c.read;
+        read.insert(read.begin() + static_cast<std::ptrdiff_t>(read.size() - 1), kAddress);
+        EXPECT_EQ(ToolJson(read).at(c.member).get<std::string>(), c.expected);
     }
-    // What the note says holds.
-    StartRouters(OneRouter());
-    ASSERT_EQ(Tool({kAddress, "wifi", "name", "Guest Net"}).status, 0);
-    EXPECT_EQ(ToolJson({kAddress, "wifi"}).at("name").get<std::string>(), "GuestNet");
 }
 
 // The schemas catch drift: a member they do not name, a hidden secret left

@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "commands/new_secret.h"
-#include "commands/read_back_note.h"
 #include "core/exit_status.h"
 #include "fleet/fleet_plan.h"
 #include "fleet/fleet_report.h"
@@ -24,12 +23,6 @@ int RunFleet(const CliOptions& options) {
     }
     const FleetRouters routers{module, FleetLogins(options, plan.entries),
                                ObtainNewSecret(options, plan.invocation)};
-    Print(stderr, ReadBackNote(plan.invocation, routers.new_secret));
-    for (size_t i = 0; i < plan.changes.size(); ++i) {
-        const RouterChange& change = plan.changes[i];
-        if (!change.invocation) continue;
-        Print(stderr, ReadBackNote(*change.invocation, change.new_secret, plan.entries[i].address));
-    }
 
     FleetReport report(options, std::string(plan.invocation.command->name), ProgressShown(options));
     const FleetRunEnd end = RunFleetRouters(options, plan, routers, report);

@@ -9,7 +9,6 @@
 #include "commands/invocation.h"
 #include "commands/new_secret.h"
 #include "commands/outcome_json.h"
-#include "commands/read_back_note.h"
 #include "core/exit_status.h"
 #include "core/usage_error.h"
 #include "host/deadline_call.h"
@@ -136,7 +135,6 @@ int RunSingleRouter(const CliOptions& options) {
         module, {address, options.user, ObtainAdminPassword(options, options.user + "@" + address)},
         options, {});
     context.new_secret = ObtainNewSecret(options, invocation);
-    Print(stderr, ReadBackNote(invocation, context.new_secret));
     if (!Confirmed(options, invocation, address)) {
         PrintError("cancelled; nothing was sent to " + address);
         return kExitOperationFailed;
