@@ -2,11 +2,11 @@
 // port actually bound, and usage errors refused before anything is served.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "emulator_fixture.h"
+#include "private_directory.h"
 #include "program_process.h"
 
 namespace wr745n::emulator::testing {
@@ -43,8 +43,8 @@ TEST(Program, PortZeroShowsThePortBoundInTheReadyLine) {
 
 TEST(Program, UsageErrorsExitWithStatus2BeforeServing) {
     const std::string secret(5000, 's');
-    const std::string long_password = ::testing::TempDir() + "emulator-long-password";
-    std::ofstream(long_password, std::ios::binary) << secret << "\n";
+    const ::wr745n::testing::ScratchDirectory scratch("emulator-program");
+    const std::string long_password = scratch.Write("long-password", secret + "\n");
 
     struct Case {
         std::vector<std::string> args;
