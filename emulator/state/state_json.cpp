@@ -209,7 +209,10 @@ bool ReadStateJson(std::string_view json, RouterState& state, std::string* error
             }
         }
     } catch (const KeyFault& fault) {
-        *error = "key \"" + fault.key + "\": " + fault.problem;
+        // Quoted as a JSON string, so that a key holding a line feed or a
+        // quote still makes one line that names it exactly.
+        *error = "key " + Json(fault.key).dump(-1, ' ', false, Json::error_handler_t::replace) +
+                 ": " + fault.problem;
         return false;
     }
     state = std::move(read);
