@@ -114,6 +114,7 @@ TEST(StateJson, AWrongSettingIsRefusedByItsKeyAndChangesNothing) {
         {R"({"s\"id": 1})", R"(key "s\"id": no such setting)"},
         {R"({"log": ["ok", 3]})", R"(key "log[1]": expected a string)"},
         {R"(["channel", 6])", "expected one JSON object"},
+        {R"({"channel": 1e999})", "not JSON: number overflow parsing '1e999'"},
         {"{\"ssid\": \"Lab\",\n \"channel\": }",
          "not JSON: parse error at line 2, column 13: syntax error while parsing value - "
          "unexpected '}'; expected '[', '{', or a literal"},
