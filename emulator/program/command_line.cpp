@@ -166,12 +166,6 @@ std::vector<ValueOption> BehaviourOptions() {
     };
 }
 
-struct FlagOption {
-    const char* name;
-    const char* help;
-    bool ProgramOptions::*flag;  // null for --reboot-slow, which is the emulator's
-};
-
 void AddValueOption(CLI::App& app, Choices& choices, const ValueOption& option, const char* group) {
     const std::string name = option.name;
     const ApplyValue apply = option.apply;
@@ -278,7 +272,7 @@ std::string UnknownWord(const std::vector<std::string>& left) {
 // stops at the option that needs a value it did not get (the last word) and
 // at a flag given a value.
 std::string MistakeOf(const CLI::ParseError& error, const std::vector<std::string>& args) {
-    const std::string message = error.what();
+    std::string message = error.what();
     if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr)
         return "--list-pages and --dump-state print one thing each; give one of them";
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && !args.empty()) {

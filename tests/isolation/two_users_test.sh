@@ -61,6 +61,9 @@ run_shard() {
     "$binary" --gtest_filter="$filter" --gtest_brief=1) > "$log" 2>&1
 }
 
+# What the user owns in /tmp already, from elsewhere or an interrupted run.
+before=$(find /tmp -mindepth 1 -maxdepth 1 -user "$user" 2> /dev/null | sort)
+
 failures=0
 for binary in "${binaries[@]}"; do
   name=$(basename "$binary")
@@ -85,7 +88,7 @@ for binary in "${binaries[@]}"; do
 done
 
 # What the unprivileged runs made in /tmp they removed again.
-left=$(find /tmp -mindepth 1 -maxdepth 1 -user "$user" 2> /dev/null)
+left=$(comm -13 <(echo "$before") <(find /tmp -mindepth 1 -maxdepth 1 -user "$user" 2> /dev/null | sort))
 if [ -n "$left" ]; then
   echo "FAIL left in /tmp by $user's run:"
   echo "$left"
