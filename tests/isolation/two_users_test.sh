@@ -30,8 +30,9 @@ done
 "${as_user[@]}" unshare --user --map-root-user --net true 2> /dev/null ||
   skip "$user cannot make a user namespace"
 
-# Logs stay root's; each user gets a home and working directory of its own.
-work=$(mktemp -d)
+# Logs stay root's; each user gets a home and working directory of its own,
+# in /tmp, which the other user can reach whatever TMPDIR says.
+work=$(mktemp -d /tmp/wr745n-two-users.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/root-home" "$work/user-home"
 chown "$uid:$gid" "$work/user-home"
