@@ -76,8 +76,27 @@ while IFS= read -r line; do
   esac
 done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' tools | sort)
 
+# The public diagnosis library stands beside the module: it uses only
+# src/common/ and the public headers, never the module's own layers or the
+# host programs.
+while IFS= read -r line; do
+  file=${line%%:*}
+  rest=${line#*:}
+  number=${rest%%:*}
+  target=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]\([^">]*\)[">].*/\1/p' <<<"${rest#*:}")
+  [ -n "$target" ] || continue
+  first=${target%%/*}
+  [ "$first" != "$target" ] || continue  # its own files and system headers
+  case "$first" in
+    common | zolvex | curl) ;;
+    *) if [ -n "${rank[$first]:-}" ] || [ -n "$(find tools emulator -path "*/$target" -print -quit)" ]; then
+         report "$file:$number" "includes $target: the diagnosis library uses only src/common/ and zolvex/"
+       fi ;;
+  esac
+done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' diagnosis | sort)
+
 if [ "$findings" -ne 0 ]; then
   echo "layers: $findings includes break the order" >&2
   exit 1
 fi
-echo "layers: every include of src/ and tools/ keeps the order"
+echo "layers: every include of src/, diagnosis/ and tools/ keeps the order"

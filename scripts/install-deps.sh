@@ -32,6 +32,7 @@ packages=(
   time dpkg-dev file parallel
   python3-jsonschema
   prometheus
+  ansible-core ansible-lint
   build-essential debhelper lintian man-db
 )
 if $runtime_only; then

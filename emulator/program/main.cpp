@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <zolvex/wr745n_version.h>
+
 #include "command_line.h"
 #include "core_dumps.h"
 #include "page_list.h"
@@ -42,7 +44,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (program->show_version) {
-        std::printf("wr745n-emulator %s\n", WR745N_VERSION);
+        std::printf("wr745n-emulator %s\n", ZOLVEX_WR745N_VERSION);
         return 0;
     }
     if (program->list_pages) {

@@ -9,6 +9,7 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zolvex/wr745n_version.h>
 
 #include <fstream>
 
@@ -99,7 +100,7 @@ TEST(Program, HelpAndVersionGoToStandardOutput) {
          {std::vector<std::string>{"--version"}, {"--port", "0", "--version", "--port", "x"}}) {
         const ProgramRun run = RunProgram(args);
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, "wr745n-emulator " WR745N_VERSION "\n");
+        EXPECT_EQ(run.out, "wr745n-emulator " ZOLVEX_WR745N_VERSION "\n");
         EXPECT_EQ(run.err, "");
     }
 }

@@ -78,12 +78,19 @@
 #include <string>
 #include <vector>
 
+// ZOLVEX_WR745N_VERSION, the version text this header belongs to, and its
+// four numbers: the module's "@(#) Zolvex_WR745N VERSION" line gives the same.
+#include <zolvex/wr745n_version.h>
+
 // ABI guard. The module hands std::string and std::vector objects to the host
 // and takes them back, laid out as libstdc++ lays them out with its C++11
 // string ABI, and the host frees what the module allocated. A host built
 // against another standard library (libc++) or with _GLIBCXX_USE_CXX11_ABI=0
 // would read, write and free them as something else, so this header refuses
-// to compile there. Any g++ of the module's distribution qualifies.
+// to compile there. Any g++ of the module's distribution qualifies. The
+// check reads the setting the host compiles with; nothing in the package sets
+// it for the host, so a host's own _GLIBCXX_USE_CXX11_ABI=0 is refused here
+// wherever it stands among the flags.
 #if !defined(__GLIBCXX__)
 #error "zolvex/wr745n.h needs libstdc++: the module passes its std::string and std::vector"
 #elif !_GLIBCXX_USE_CXX11_ABI

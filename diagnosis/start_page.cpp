@@ -1,19 +1,19 @@
-#include "host/start_page.h"
+#include "start_page.h"
 
 #include <algorithm>
 
 #include "common/http_limits.h"
 #include "common/router_address.h"
 
-namespace wr745n::host {
+namespace zolvex::wr745n::detail {
 
 namespace {
 
 size_t CollectBody(char* data, size_t size, size_t count, void* user) {
     auto* body = static_cast<std::string*>(user);
     const size_t bytes = size * count;
-    if (body->size() < wr745n::kMaxPageBytes)
-        body->append(data, std::min(bytes, wr745n::kMaxPageBytes - body->size()));
+    if (body->size() < ::wr745n::kMaxPageBytes)
+        body->append(data, std::min(bytes, ::wr745n::kMaxPageBytes - body->size()));
     return bytes;
 }
 
@@ -26,9 +26,10 @@ long Milliseconds(long module_seconds, std::chrono::milliseconds limit) {
 
 }  // namespace
 
-StartPage FetchStartPage(const RouterLogin& login, std::chrono::milliseconds limit) {
+StartPage FetchStartPage(const std::string& address, const std::string& user,
+                         const std::string& password, std::chrono::milliseconds limit) {
     StartPage page;
-    if (!wr745n::IsUsableRouterAddress(login.address)) {
+    if (!::wr745n::IsUsableRouterAddress(address)) {
         page.transfer = CURLE_URL_MALFORMAT;
         return page;
     }
@@ -37,20 +38,21 @@ StartPage FetchStartPage(const RouterLogin& login, std::chrono::milliseconds lim
         page.transfer = CURLE_FAILED_INIT;
         return page;
     }
-    const std::string url = "http://" + std::string(wr745n::RouterHost(login.address)) + ":80/";
+    const std::string url = "http://" + std::string(::wr745n::RouterHost(address)) + ":80/";
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
     curl_easy_setopt(curl, CURLOPT_PROXY, "");  // never through a proxy from the environment
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
-                     Milliseconds(wr745n::kConnectTimeoutSeconds, limit));
+                     Milliseconds(::wr745n::kConnectTimeoutSeconds, limit));
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, wr745n::kNextByteTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, Milliseconds(wr745n::kRequestTimeoutSeconds, limit));
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, ::wr745n::kNextByteTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                     Milliseconds(::wr745n::kRequestTimeoutSeconds, limit));
     curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-    curl_easy_setopt(curl, CURLOPT_USERNAME, login.user.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, login.password.c_str());
+    curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &page.body);
     const auto start = std::chrono::steady_clock::now();
@@ -64,4 +66,4 @@ StartPage FetchStartPage(const RouterLogin& login, std::chrono::milliseconds lim
     return page;
 }
 
-}  // namespace wr745n::host
+}  // namespace zolvex::wr745n::detail

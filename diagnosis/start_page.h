@@ -1,6 +1,5 @@
-// The one request a host program makes of its own: the router's start page,
-// asked for the way IsDevice asks for it. The failure diagnosis reads what
-// went wrong from it; the reboot wait polls it.
+// The one request of the diagnosis: the router's start page, asked for the
+// way IsDevice asks for it.
 #pragma once
 
 #include <chrono>
@@ -8,9 +7,7 @@
 
 #include <curl/curl.h>
 
-#include "router_login.h"
-
-namespace wr745n::host {
+namespace zolvex::wr745n::detail {
 
 struct StartPage {
     CURLcode transfer = CURLE_OK;
@@ -22,8 +19,9 @@ struct StartPage {
 
 // GET / on port 80 with Basic authorization, no proxy and no redirects,
 // waiting as long as the module's own requests do, and never longer than
-// `limit` in all.
-StartPage FetchStartPage(const RouterLogin& login,
-                         std::chrono::milliseconds limit = std::chrono::milliseconds::max());
+// `limit` in all. An address the module would not use gets
+// CURLE_URL_MALFORMAT and no request.
+StartPage FetchStartPage(const std::string& address, const std::string& user,
+                         const std::string& password, std::chrono::milliseconds limit);
 
-}  // namespace wr745n::host
+}  // namespace zolvex::wr745n::detail
