@@ -442,7 +442,7 @@ TEST_F(FleetTest, InventoryMistakesNameTheLine) {
         {"127.0.1.1,admin,password,extra\n", "line 1: more than three fields"},
         {"127.0.1.1,admin,no-such-file\n", "cannot read the secret file"},
         {"127.0.1.1\n127.0.1.2,admin,/dev/zero\n",
-         "inventory.csv line 2: the first line of the secret file /dev/zero is longer than 4096"},
+         "inventory.csv line 2: the secret file /dev/zero is a character device"},
         {"# only a comment\n\n", "names no router"},
         {"127.0.1.1\r\n\r\n127.0.1.2:80\r\n", "line 3: \"127.0.1.2:80\" is not a router address"},
         {"127.0.1.1,\"admin\"x\n", "line 1: text after a closing quote"},

@@ -83,6 +83,8 @@ TEST_F(ToolTest, NoSecretStandsOnTheArgumentListOrInTheEnvironment) {
     }
 }
 
+// Only a regular file's first line is read, up to the limit: a device or a
+// directory is refused before it is read from.
 TEST_F(ToolTest, SecretFilesAreReadWithALimit) {
     const std::string long_line = WriteFile("long", std::string(10000, 's') + "\n");
     struct Case {
@@ -91,13 +93,13 @@ TEST_F(ToolTest, SecretFilesAreReadWithALimit) {
     };
     const Case cases[] = {
         {{"--password-file", "/dev/zero", kAddress, "info"},
-         "secret file /dev/zero is longer than 4096 bytes"},
+         "secret file /dev/zero is a character device, not a regular file"},
         {{"--password-file", long_line, kAddress, "info"},
          "secret file " + long_line + " is longer than 4096 bytes"},
         {{"--password-file", password_file, "--secret-file", "/dev/zero", kAddress, "wifi", "key"},
-         "secret file /dev/zero is longer than 4096 bytes"},
+         "secret file /dev/zero is a character device, not a regular file"},
         {{"--password-file", directory, kAddress, "info"},
-         "cannot read the secret file " + directory},
+         "secret file " + directory + " is a directory, not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);

@@ -92,6 +92,8 @@ const char* SignalName(int signal_number) {
             return "SIGHUP";
         case SIGQUIT:
             return "SIGQUIT";
+        case SIGPIPE:
+            return "SIGPIPE";
         default:
             return "a signal";
     }

@@ -3,10 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 
 #include "backup/backup_document.h"
+#include "backup/private_file.h"
+#include "commands/backup_command.h"
 #include "commands/command_call.h"
 #include "core/stop_signals.h"
 #include "fleet/fleet_runner.h"
@@ -69,9 +73,26 @@ FleetRunEnd RunFleetRouters(const CliOptions& options, const FleetPlan& plan,
     const double timeout_seconds = options.timeout_seconds.value_or(kFleetTimeoutSeconds);
     FleetRunner runner(count, options.jobs,
                        std::chrono::milliseconds(static_cast<long long>(timeout_seconds * 1000)));
+    // A stop signal, or the reader of the output gone (SIGPIPE, which is
+    // ignored): no further router, and the record of the rest.
+    std::atomic<int> stopped_by{0};
+    const auto stop = [&runner, &stopped_by](int signal_number) {
+        int none = 0;
+        stopped_by.compare_exchange_strong(none, signal_number);
+        // Before the routers under way are handed on: each one's backup is
+        // then either in place or never will be, and no temporary file stays.
+        StopPrivateFileWrites();
+        runner.Stop();
+    };
     // Before the first thread: Ctrl-C stops the run but keeps its record.
-    const host::SignalWatcher signals(StopSignalsFor([&runner](int) { runner.Stop(); }));
+    const host::SignalWatcher signals(StopSignalsFor(stop));
 
+    // backup: the router's file in --output-dir; empty for other commands.
+    const auto backup_file = [&](size_t index) {
+        return options.output_dir.empty()
+                   ? std::string()
+                   : BackupFileIn(options.output_dir, plan.entries[index].address);
+    };
     const auto task = [&](size_t index) {
         if (!plan.changes.empty()) {
             const RouterChange& change = plan.changes[index];
@@ -81,8 +102,12 @@ FleetRunEnd RunFleetRouters(const CliOptions& options, const FleetPlan& plan,
         }
         CommandContext context =
             ContextFor(routers.module, routers.logins[index], options, routers.new_secret);
-        if (!options.output_dir.empty()) {
-            context.output_file = BackupFileIn(options.output_dir, plan.entries[index].address);
+        context.output_file = backup_file(index);
+        if (!context.output_file.empty()) {
+            // Before the router is contacted: a name too long for the
+            // directory, or a device at the path, would fail only after it.
+            std::string problem = PrivateFileProblem(context.output_file);
+            if (!problem.empty()) return Failure(FailureKind::OperationFailed, std::move(problem));
         }
         return CallRouter(plan.invocation, context);
     };
@@ -91,17 +116,25 @@ FleetRunEnd RunFleetRouters(const CliOptions& options, const FleetPlan& plan,
     runner.Run(
         task, [&](size_t, bool failed) { progress.Count(failed); },
         [&](size_t index, FleetSlot slot) {
-            report.Add(
-                {plan.entries[index].address, SlotOutcome(std::move(slot), timeout_seconds,
-                                                          host::SignalName(signals.first_stop()))});
+            const std::string& address = plan.entries[index].address;
+            // A backup renamed into place before its call was given up or
+            // stopped is done; one that was not never will be.
+            const std::string file = backup_file(index);
+            const bool in_place =
+                (slot.ending == Ending::Interrupted || slot.ending == Ending::TimedOut) &&
+                !file.empty() && SettlePrivateFile(file);
+            report.Add({address, in_place ? RouterOutcome{BackupWritten(address, file), {}, 0}
+                                          : SlotOutcome(std::move(slot), timeout_seconds,
+                                                        host::SignalName(stopped_by.load()))});
         },
         [&] {
             report.Flush();
             progress.Draw();
+            if (ReaderGone()) stop(SIGPIPE);
         });
     progress.Finish();
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            signals.first_stop(), runner.HasAbandonedTasks()};
+            stopped_by.load(), runner.HasAbandonedTasks()};
 }
 
 }  // namespace wr745n::ctl

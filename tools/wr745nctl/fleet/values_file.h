@@ -34,8 +34,9 @@ struct ValuesFile {
     const RouterValues* Find(const std::string& address) const;
 };
 
-// Read as the inventory is (csv_file.h). Throws UsageError naming file and
-// line: no heading, an unknown or repeated column, no address column, a
+// Read as the inventory is (csv_file.h), once the file has passed the
+// checks of operator_file.h ("-", standard input, aside). Throws UsageError
+// naming file and line: no heading, an unknown or repeated column, no address column, a
 // row with more fields than the heading, a bad address, an address named
 // twice.
 ValuesFile ReadValuesFile(const std::string& path);
