@@ -85,9 +85,9 @@ std::string PrivateFileProblem(const std::string& path) {
     return {};
 }
 
-std::string WritePrivateFile(const std::string& path, const std::string& text) {
+PrivateFileWrite WritePrivateFile(const std::string& path, const std::string& text) {
     const std::string directory = DirectoryOf(path);
-    const std::string stopped = "stopped before " + path + " was written";
+    const PrivateFileWrite stopped{"stopped before " + path + " was written", true};
     Writes& writes = AllWrites();
     std::string temporary = (std::filesystem::path(directory) / kTemporaryName).string();
     int fd = -1;
@@ -97,7 +97,7 @@ std::string WritePrivateFile(const std::string& path, const std::string& text) {
         // mkstemp makes the file with mode 0600 whatever the umask; it is
         // known before the lock is let go, so a stop finds it.
         fd = mkstemp(temporary.data());
-        if (fd < 0) return "cannot create a file in " + directory + ": " + SystemError(errno);
+        if (fd < 0) return {"cannot create a file in " + directory + ": " + SystemError(errno)};
         writes.temporary.emplace(temporary, path);
     }
     errno = 0;
@@ -122,7 +122,7 @@ std::string WritePrivateFile(const std::string& path, const std::string& text) {
         problem = "cannot write " + path + ": " + SystemError(errno);
     }
     unlink(temporary.c_str());
-    return problem;
+    return {problem};
 }
 
 void StopPrivateFileWrites() {

@@ -14,9 +14,14 @@ namespace wr745n::ctl {
 // than the directory takes. Asked before the router is contacted.
 std::string PrivateFileProblem(const std::string& path);
 
-// Writes `text` to `path` readable by its owner only. Returns what went
-// wrong, or empty. After StopPrivateFileWrites() it writes nothing.
-std::string WritePrivateFile(const std::string& path, const std::string& text);
+struct PrivateFileWrite {
+    std::string error;     // what went wrong; empty once the file is in place
+    bool stopped = false;  // a stop or a caller's SettlePrivateFile() came first
+};
+
+// Writes `text` to `path` readable by its owner only. After
+// StopPrivateFileWrites() it writes nothing.
+PrivateFileWrite WritePrivateFile(const std::string& path, const std::string& text);
 
 // From any thread, on a stop: removes every temporary file being written
 // and lets no write begin or end after it. A file already renamed into

@@ -28,9 +28,10 @@ CommandResult RunBackup(const Invocation&, const CommandContext& c) {
         result.ok = true;
         return result;
     }
-    const std::string error = WritePrivateFile(c.output_file, document);
-    if (!error.empty()) {
-        result.diagnosis = Diagnosis{FailureKind::OperationFailed, error};
+    const PrivateFileWrite write = WritePrivateFile(c.output_file, document);
+    if (!write.error.empty()) {
+        result.diagnosis = Diagnosis{
+            write.stopped ? FailureKind::Interrupted : FailureKind::OperationFailed, write.error};
         return Failed(std::move(result), "writing the backup");
     }
     return BackupWritten(c.login.address, c.output_file);
