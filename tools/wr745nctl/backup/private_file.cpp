@@ -87,13 +87,15 @@ std::string PrivateFileProblem(const std::string& path) {
 
 PrivateFileWrite WritePrivateFile(const std::string& path, const std::string& text) {
     const std::string directory = DirectoryOf(path);
-    const PrivateFileWrite stopped{"stopped before " + path + " was written", true};
+    const auto stopped = [&path] {
+        return PrivateFileWrite{"stopped before " + path + " was written", true};
+    };
     Writes& writes = AllWrites();
     std::string temporary = (std::filesystem::path(directory) / kTemporaryName).string();
     int fd = -1;
     {
         const std::lock_guard lock(writes.mutex);
-        if (writes.stopped || writes.given_up.contains(path)) return stopped;
+        if (writes.stopped || writes.given_up.contains(path)) return stopped();
         // mkstemp makes the file with mode 0600 whatever the umask; it is
         // known before the lock is let go, so a stop finds it.
         fd = mkstemp(temporary.data());
@@ -110,7 +112,7 @@ PrivateFileWrite WritePrivateFile(const std::string& path, const std::string& te
 
     const std::lock_guard lock(writes.mutex);
     // A stop in the meantime, or a caller that gave the write up, removed it.
-    if (writes.temporary.erase(temporary) == 0) return stopped;
+    if (writes.temporary.erase(temporary) == 0) return stopped();
     std::string problem;
     if (!complete) {
         problem = "cannot write " + path + ": " + SystemError(error);
