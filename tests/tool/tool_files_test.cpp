@@ -3,6 +3,7 @@
 // directory takes, files and directories that others may change, and FIFOs
 // that nobody writes to. Each refusal comes before the router is contacted.
 #include <gmock/gmock.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,6 +164,33 @@ TEST_F(FilesTest, AFifoIsRefusedBeforeItIsReadFrom) {
         EXPECT_THAT(run.err, HasSubstr(c.says + ", not a regular file"));
     }
     EXPECT_EQ(router->Requests().size(), 0u);
+}
+
+// A backup stopped while it reads the router leaves nothing behind and says
+// that its file was not written.
+TEST_F(FilesTest, AStoppedBackupSaysItsFileWasNotWritten) {
+    auto options = OneRouter();
+    options.latency = std::chrono::milliseconds(300);
+    StartRouters(options);
+    const std::string backup = directory + "/office.json";
+    const ToolRun run = RunTool(
+        {{"--json", "--password-file", password_file, kAddress, "backup", "--output", backup},
+         {},
+         {},
+         [this](pid_t pid) {
+             EXPECT_TRUE(router->WaitForRequests(1, std::chrono::seconds(10)));
+             kill(pid, SIGHUP);
+         }});
+    EXPECT_EQ(run.status, 129) << run.err;
+    Json document;
+    std::string error;
+    ASSERT_TRUE(ParseJson(run.out, &document, &error)) << error << run.out;
+    EXPECT_EQ(document.at("error").at("kind").get<std::string>(), "interrupted");
+    EXPECT_THAT(document.at("error").at("message").get<std::string>(),
+                HasSubstr("stopped by SIGHUP before the end: " + backup + " was not written"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory),
+                            std::filesystem::directory_iterator()),
+              1);  // the password file alone
 }
 
 }  // namespace
