@@ -63,7 +63,7 @@ cat >"$work/config.yml" <<YAML
 listen: 127.0.0.1:0
 concurrency: $concurrency
 credentials:
-  default: {user: admin, password_file: $work/password}
+  default: {user: admin, password_file: $work/password, allow_any_target: true}
 YAML
 "$exporter" --config "$work/config.yml" >"$work/exporter.log" 2>&1 &
 pids+=($!)

@@ -8,13 +8,14 @@
 #include <thread>
 #include <vector>
 
-#include "../tool/json_reader.h"
+#include <nlohmann/json.hpp>
+
 #include "exporter_test.h"
 
 namespace wr745n::exporter_testing {
 namespace {
 
-using tool_testing::Json;
+using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRouters = 50;
@@ -49,14 +50,10 @@ std::vector<Json> Query(const std::string& promql) {
     client.set_read_timeout(10, 0);
     const httplib::Params parameters = {{"query", promql}};
     const auto result = client.Get("/api/v1/query", parameters, httplib::Headers());
-    Json document;
-    std::string error;
-    if (!result || result->status != 200 ||
-        !tool_testing::ParseJson(result->body, &document, &error) ||
-        document["status"].text != "success") {
-        return {};
-    }
-    return document["data"]["result"].items;
+    if (!result || result->status != 200) return {};
+    const Json document = Json::parse(result->body, nullptr, false);
+    if (document.is_discarded() || document.value("status", "") != "success") return {};
+    return document["data"]["result"].get<std::vector<Json>>();
 }
 
 // The value of a query that gives one number, e.g. count(...); -1 when it
@@ -64,7 +61,7 @@ std::vector<Json> Query(const std::string& promql) {
 double Number(const std::string& promql) {
     const std::vector<Json> result = Query(promql);
     if (result.size() != 1) return -1;
-    return std::stod(result[0]["value"].items.at(1).text);
+    return std::stod(result[0]["value"].at(1).get<std::string>());
 }
 
 TEST_F(ExporterTest, PrometheusScrapesFiftyRoutersThroughTheExporter) {
@@ -76,8 +73,10 @@ TEST_F(ExporterTest, PrometheusScrapesFiftyRoutersThroughTheExporter) {
     StartRouters(states);
     routers->SetFault("*", {emulator::Fault::Kind::CloseBeforeAnswer}, RouterAddress(hangs_up));
     ASSERT_TRUE(StartExporter(
-        WriteConfig("", "  default: {user: admin, password_file: @PASSWORD@}\n  targets:\n    " +
-                            RouterAddress(refuses) + ": {user: admin, password_file: @WRONG@}\n")));
+        WriteConfig("",
+                    "  default: {user: admin, password_file: @PASSWORD@, allowed_targets: "
+                    "[127.0.1.0/24]}\n  targets:\n    " +
+                        RouterAddress(refuses) + ": {user: admin, password_file: @WRONG@}\n")));
 
     std::string targets = "[{\"targets\": [";
     for (int i = 0; i < kRouters; ++i) targets += (i > 0 ? ", \"" : "\"") + RouterAddress(i) + "\"";
@@ -102,7 +101,7 @@ TEST_F(ExporterTest, PrometheusScrapesFiftyRoutersThroughTheExporter) {
     EXPECT_EQ(Number("count(up{job=\"wr745n\"} == 1)"), kRouters);  // every scrape answered
     std::set<std::pair<std::string, std::string>> failing;
     for (const Json& series : Query("wr745n_probe_outcome{outcome!=\"success\"} == 1"))
-        failing.emplace(series["metric"]["instance"].text, series["metric"]["outcome"].text);
+        failing.emplace(series["metric"]["instance"], series["metric"]["outcome"]);
     const std::set<std::pair<std::string, std::string>> expected = {
         {RouterAddress(refuses), "credentials-refused"},
         {RouterAddress(other_model), "other-model"},

@@ -1,15 +1,24 @@
 #include "call_pool.h"
 
-#include <algorithm>
+#include <tuple>
 
 namespace wr745n::exporter {
 
 struct CallPool::Job {
     enum class State { Queued, Running, Done };
     std::function<void()> call;
+    bool started = false;
+    Clock::time_point deadline;
+    uint64_t number = 0;
     State state = State::Queued;  // under the pool's mutex
     std::condition_variable changed;
 };
+
+bool CallPool::FirstServed::operator()(const std::shared_ptr<Job>& a,
+                                       const std::shared_ptr<Job>& b) const {
+    return std::make_tuple(!a->started, a->deadline, a->number) <
+           std::make_tuple(!b->started, b->deadline, b->number);
+}
 
 CallPool::CallPool(size_t slots) {
     threads_.reserve(slots);
@@ -30,18 +39,26 @@ size_t CallPool::InFlight() const {
     return in_flight_;
 }
 
-CallPool::Wait CallPool::Run(std::function<void()> call, Clock::time_point deadline) {
+size_t CallPool::Waiting() const {
+    const std::lock_guard lock(mutex_);
+    return jobs_.size();
+}
+
+CallPool::Wait CallPool::Run(std::function<void()> call, Clock::time_point deadline, bool started) {
     auto job = std::make_shared<Job>();
     job->call = std::move(call);
+    job->started = started;
+    job->deadline = deadline;
     std::unique_lock lock(mutex_);
-    jobs_.push_back(job);
+    job->number = asked_++;
+    jobs_.insert(job);
     queued_.notify_one();
     job->changed.wait_until(lock, deadline, [&] { return job->state == Job::State::Done; });
     switch (job->state) {
         case Job::State::Done:
             return Wait::Done;
         case Job::State::Queued:
-            jobs_.erase(std::find(jobs_.begin(), jobs_.end(), job));
+            jobs_.erase(job);
             return Wait::NoSlot;
         default:
             return Wait::StillRunning;
@@ -53,8 +70,8 @@ void CallPool::Work() {
     while (true) {
         queued_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
         if (jobs_.empty()) return;  // stopping
-        const std::shared_ptr<Job> job = std::move(jobs_.front());
-        jobs_.pop_front();
+        const std::shared_ptr<Job> job = *jobs_.begin();
+        jobs_.erase(jobs_.begin());
         job->state = Job::State::Running;
         ++in_flight_;
         lock.unlock();

@@ -4,15 +4,22 @@
 // call still running then is left to finish on its thread, which keeps its
 // slot until it returns. A call that has not found a free thread by the
 // deadline is never started.
+//
+// When calls wait, a free thread takes first the calls of probes that have
+// already started, then those that would start a probe, and within each the
+// one with the earliest deadline: under overload the probes under way
+// finish in time instead of every probe slowing down together until none
+// does.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -35,19 +42,25 @@ public:
     CallPool& operator=(const CallPool&) = delete;
 
     // `call` must own everything it touches: when the wait ends first, the
-    // caller is gone by the time it returns.
-    Wait Run(std::function<void()> call, Clock::time_point deadline);
+    // caller is gone by the time it returns. `started`: the call belongs to
+    // a probe that has made a call already.
+    Wait Run(std::function<void()> call, Clock::time_point deadline, bool started);
 
     size_t Slots() const { return threads_.size(); }
     size_t InFlight() const;
+    size_t Waiting() const;
 
 private:
     struct Job;
+    struct FirstServed {
+        bool operator()(const std::shared_ptr<Job>& a, const std::shared_ptr<Job>& b) const;
+    };
     void Work();
 
     mutable std::mutex mutex_;
     std::condition_variable queued_;
-    std::deque<std::shared_ptr<Job>> jobs_;
+    std::set<std::shared_ptr<Job>, FirstServed> jobs_;
+    uint64_t asked_ = 0;  // numbers the jobs in the order they were asked for
     size_t in_flight_ = 0;
     bool stopping_ = false;
     std::vector<std::thread> threads_;

@@ -29,7 +29,9 @@ std::string LandingPage(const ExporterConfig& config, const std::string& version
            "</ul>\n"
            "<h2>Links</h2>\n<ul>\n"
            "<li><a href=\"/metrics\">/metrics</a>: the exporter's own metrics</li>\n"
-           "<li><a href=\"/-/healthy\">/-/healthy</a></li>\n"
+           "<li><a href=\"/-/healthy\">/-/healthy</a> and <a href=\"/-/ready\">/-/ready</a></li>\n"
+           "<li><code>POST /-/reload</code>: read the configuration and its password files "
+           "again</li>\n"
            "</ul>\n"
            "</body></html>\n";
 }

@@ -1,6 +1,7 @@
 #include "prober.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,8 @@ struct Box {
 class ProbeRun {
 public:
     ProbeRun(const host::Module& module, CallPool& pool, const RouterLogin& login,
-             Clock::time_point deadline)
-        : module_(module), pool_(pool), login_(login), deadline_(deadline) {}
+             Clock::time_point start, Clock::time_point deadline)
+        : module_(module), pool_(pool), login_(login), start_(start), deadline_(deadline) {}
 
     // Calls `query(module, login, &value)` on the pool. The value when the
     // call returned 0 in time; nothing otherwise, and then the failure is
@@ -37,14 +38,16 @@ public:
         auto box = std::make_shared<Box<T>>();
         box->value = std::move(initial);
         const host::Module* module = &module_;
+        const auto asked = Clock::now();
         const CallPool::Wait wait =
             pool_.Run([module, login = login_, box,
                        query] { box->result = query(*module, login, &box->value); },
-                      deadline_);
+                      deadline_, started_);
+        if (wait != CallPool::Wait::NoSlot) started_ = true;
         const bool ok = wait == CallPool::Wait::Done && box->result == 0;
-        result_.calls.push_back({name, ok});
+        result_.calls.push_back({name, ok, Since(asked), Note(wait)});
         if (wait != CallPool::Wait::Done) {
-            TimedOut();
+            EndAtTheDeadline(wait);
             return std::nullopt;
         }
         if (!ok) {
@@ -61,16 +64,33 @@ public:
                 m.IsDevice(l.address, l.user, l.password, out);
                 return *out ? 0 : -1;
             });
-        result_.up = is_model.value_or(false);
-        if (!result_.up) stopped_ = true;
+        // Without a slot nothing is known of the router; otherwise a failed
+        // detection was diagnosed, or ran out of time.
+        if (!result_.no_slot) result_.up = is_model.value_or(false);
+        if (!is_model.value_or(false)) stopped_ = true;
     }
 
     ProbeResult& result() { return result_; }
 
 private:
+    static double Since(Clock::time_point start) {
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+    static std::string Note(CallPool::Wait wait) {
+        switch (wait) {
+            case CallPool::Wait::NoSlot:
+                return "no call slot free before the deadline: not made";
+            case CallPool::Wait::StillRunning:
+                return "still running at the deadline";
+            default:
+                return "";
+        }
+    }
+
     // The deadline ends the probe, whatever an earlier failure was.
-    void TimedOut() {
-        result_.failure = FailureKind::TimedOut;
+    void EndAtTheDeadline(CallPool::Wait wait) {
+        (wait == CallPool::Wait::NoSlot ? result_.no_slot : result_.timed_out) = true;
         stopped_ = true;
     }
 
@@ -79,14 +99,15 @@ private:
     void Diagnose(const char* call) {
         if (result_.failure) return;
         auto box = std::make_shared<host::Diagnosis>();
-        const auto spent = std::chrono::duration<double>(Clock::now() - start_).count();
+        const auto spent = Since(start_);
         const CallPool::Wait wait = pool_.Run(
             [login = login_, box, spent, step = std::string(call)] {
                 *box = host::DiagnoseFailure(login, spent, step, {});
             },
-            deadline_);
-        if (wait != CallPool::Wait::Done) return TimedOut();
+            deadline_, true);
+        if (wait != CallPool::Wait::Done) return EndAtTheDeadline(wait);
         result_.failure = box->kind;
+        result_.diagnosis = box->message;
         // Only a router that is there, takes the login and is the model is
         // asked further: the other calls would fail alike, or lock the
         // account out.
@@ -96,9 +117,10 @@ private:
     const host::Module& module_;
     CallPool& pool_;
     const RouterLogin& login_;
+    const Clock::time_point start_;
     const Clock::time_point deadline_;
-    const Clock::time_point start_ = Clock::now();
     ProbeResult result_;
+    bool started_ = false;  // a call of this probe got a slot
     bool stopped_ = false;
 };
 
@@ -119,15 +141,16 @@ std::map<std::string, int> CountByConnection(const std::vector<HostInfo>& hosts)
 }  // namespace
 
 ProbeResult Prober::Probe(const RouterLogin& login, const ProbeModule& module,
-                          Clock::time_point deadline) const {
-    const auto start = Clock::now();
-    ProbeRun run(module_, pool_, login, deadline);
+                          Clock::time_point start, Clock::time_point deadline) const {
+    ProbeRun run(module_, pool_, login, start, deadline);
     run.Detect();
     ProbeResult& r = run.result();
-    r.firmware = run.Ask<std::string>("GetSoftwareVersion",
-                                      Query<std::string>(&host::Module::GetSoftwareVersion));
-    r.hardware = run.Ask<std::string>("GetHardwareVersion",
-                                      Query<std::string>(&host::Module::GetHardwareVersion));
+    if (module.version_labels) {
+        r.firmware = run.Ask<std::string>("GetSoftwareVersion",
+                                          Query<std::string>(&host::Module::GetSoftwareVersion));
+        r.hardware = run.Ask<std::string>("GetHardwareVersion",
+                                          Query<std::string>(&host::Module::GetHardwareVersion));
+    }
     r.wan_link_up =
         run.Ask<bool>("GetRouteWanStatus", Query<bool>(&host::Module::GetRouteWanStatus));
     r.wan_connection_type =

@@ -2,7 +2,8 @@
 // pool, until the deadline. The first call is the detection; when it or a
 // later call fails, one request of the diagnosis tells why, and a router
 // that cannot be reached, refuses the login or is another model is asked
-// nothing more. At the deadline the probe ends with what it has.
+// nothing more. At the deadline the probe ends with what it has; a call that
+// found no free slot by then ends it too, and was never made.
 #pragma once
 
 #include <chrono>
@@ -19,7 +20,9 @@ class Prober {
 public:
     Prober(const host::Module& module, CallPool& pool) : module_(module), pool_(pool) {}
 
+    // `start`: when the request arrived, from which its time counts.
     ProbeResult Probe(const host::RouterLogin& login, const ProbeModule& module,
+                      CallPool::Clock::time_point start,
                       CallPool::Clock::time_point deadline) const;
 
 private:
