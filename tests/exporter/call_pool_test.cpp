@@ -1,6 +1,5 @@
-// Which waiting call a free slot takes: those of probes under way first,
-// then the earliest deadline, so that overload does not slow every probe
-// down together.
+// Which waiting work a free slot takes: the earliest deadline first; and
+// work that finds no slot by its deadline is never started.
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -16,66 +15,73 @@ namespace {
 using Clock = CallPool::Clock;
 using std::chrono::milliseconds;
 
-TEST(CallPool, StartedProbesCallsGoFirstThenTheEarliestDeadline) {
+// Holds the pool's only slot until released.
+class Blocker {
+public:
+    explicit Blocker(CallPool& pool)
+        : thread_([&] {
+              pool.Run(
+                  [&] {
+                      while (!release_) std::this_thread::sleep_for(milliseconds(1));
+                  },
+                  Clock::now() + std::chrono::seconds(30));
+          }) {
+        while (pool.InFlight() == 0) std::this_thread::sleep_for(milliseconds(1));
+    }
+    ~Blocker() { Release(); }
+    void Release() {
+        release_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::atomic<bool> release_{false};
+    std::thread thread_;
+};
+
+TEST(CallPool, WaitingWorkIsTakenEarliestDeadlineFirst) {
     CallPool pool(1);
-    std::atomic<bool> release{false};
+    Blocker blocker(pool);
     std::mutex mutex;
-    std::vector<std::string> order;
-    const auto far = Clock::now() + std::chrono::seconds(30);
-    std::thread blocker([&] {
-        pool.Run(
-            [&] {
-                while (!release) std::this_thread::sleep_for(milliseconds(1));
-            },
-            far, false);
-    });
-    while (pool.InFlight() == 0) std::this_thread::sleep_for(milliseconds(1));
-    struct Waiter {
-        const char* name;
-        bool started;
-        int deadline_seconds;
-    };
-    const Waiter waiters[] = {
-        {"new, late", false, 20},     {"new, early", false, 10},   {"started, late", true, 25},
-        {"started, early", true, 15}, {"new, earliest", false, 5},
-    };
+    std::vector<int> order;
     std::vector<std::thread> threads;
-    for (const auto& w : waiters) {
-        threads.emplace_back([&, w] {
+    for (const int seconds : {20, 10, 25, 15, 5}) {
+        threads.emplace_back([&, seconds] {
             pool.Run(
-                [&, w] {
+                [&, seconds] {
                     const std::lock_guard lock(mutex);
-                    order.push_back(w.name);
+                    order.push_back(seconds);
                 },
-                Clock::now() + std::chrono::seconds(w.deadline_seconds), w.started);
+                Clock::now() + std::chrono::seconds(seconds));
         });
         while (pool.Waiting() < threads.size()) std::this_thread::sleep_for(milliseconds(1));
     }
-    release = true;
-    blocker.join();
+    blocker.Release();
     for (auto& thread : threads) thread.join();
-    EXPECT_THAT(order, ::testing::ElementsAre("started, early", "started, late", "new, earliest",
-                                              "new, early", "new, late"));
+    EXPECT_THAT(order, ::testing::ElementsAre(5, 10, 15, 20, 25));
 }
 
-TEST(CallPool, ACallWithoutASlotByItsDeadlineIsNeverMade) {
+TEST(CallPool, WorkWithoutASlotByItsDeadlineIsNeverStarted) {
     CallPool pool(1);
-    std::atomic<bool> release{false};
-    std::thread blocker([&] {
-        pool.Run(
-            [&] {
-                while (!release) std::this_thread::sleep_for(milliseconds(1));
-            },
-            Clock::now() + std::chrono::seconds(30), true);
-    });
-    while (pool.InFlight() == 0) std::this_thread::sleep_for(milliseconds(1));
+    Blocker blocker(pool);
     bool made = false;
-    EXPECT_EQ(pool.Run([&] { made = true; }, Clock::now() + milliseconds(50), true),
+    EXPECT_EQ(pool.Run([&] { made = true; }, Clock::now() + milliseconds(50)),
               CallPool::Wait::NoSlot);
     EXPECT_EQ(pool.Waiting(), 0u);
-    release = true;
-    blocker.join();
+    blocker.Release();
     EXPECT_FALSE(made);
+    // Running past its deadline: the caller goes, the work finishes on its slot.
+    std::atomic<bool> finished{false};
+    EXPECT_EQ(pool.Run(
+                  [&] {
+                      std::this_thread::sleep_for(milliseconds(200));
+                      finished = true;
+                  },
+                  Clock::now() + milliseconds(50)),
+              CallPool::Wait::StillRunning);
+    EXPECT_EQ(pool.InFlight(), 1u);
+    while (pool.InFlight() > 0) std::this_thread::sleep_for(milliseconds(5));
+    EXPECT_TRUE(finished);
 }
 
 }  // namespace

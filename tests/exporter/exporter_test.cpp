@@ -42,11 +42,12 @@ std::string ExporterTest::WriteConfig(const std::string& settings, const std::st
     return files.Write("config.yml", yaml);
 }
 
-bool ExporterTest::StartExporter(const std::string& config_file) {
-    exporter = std::make_unique<ChildProcess>(
-        std::vector<std::string>{WR745N_EXPORTER_PATH, "--config", config_file, "--module",
-                                 WR745N_MODULE_PATH},
-        files.path() + "/exporter.log");
+bool ExporterTest::StartExporter(const std::string& config_file,
+                                 const std::vector<std::string>& options) {
+    std::vector<std::string> words{WR745N_EXPORTER_PATH, "--config", config_file, "--module",
+                                   WR745N_MODULE_PATH};
+    words.insert(words.end(), options.begin(), options.end());
+    exporter = std::make_unique<ChildProcess>(words, files.path() + "/exporter.log");
     const auto line = exporter->WaitForLine("listening on", std::chrono::seconds(10));
     if (!line) {
         ADD_FAILURE() << "the exporter did not start:\n" << exporter->Log();
@@ -66,6 +67,27 @@ Answer ExporterTest::Get(const std::string& target, const httplib::Headers& head
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (!result) {
         ADD_FAILURE() << "no answer to " << target;
+        return answer;
+    }
+    answer.status = result->status;
+    answer.body = result->body;
+    answer.content_type = result->get_header_value("Content-Type");
+    return answer;
+}
+
+Answer ExporterTest::Send(const std::string& method, const std::string& target) {
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(60, 0);
+    httplib::Request request;
+    request.method = method;
+    request.path = target;
+    const auto start = std::chrono::steady_clock::now();
+    const auto result = client.send(request);
+    Answer answer;
+    answer.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!result) {
+        ADD_FAILURE() << "no answer to " << method << " " << target;
         return answer;
     }
     answer.status = result->status;

@@ -24,8 +24,6 @@ constexpr const char* kModules =
     "  basic: {metrics: basic}\n"
     "  full: {metrics: full}\n"
     "  named: {metrics: full, network_name_label: true}\n";
-constexpr const char* kDefaultLogin =
-    "  default: {user: admin, password_file: @PASSWORD@, allowed_targets: [127.0.1.0/24]}\n";
 
 // The outcome that is 1, and that every other one is 0.
 std::string Outcome(const Samples& samples) {

@@ -6,21 +6,20 @@ namespace wr745n::exporter {
 
 struct CallPool::Job {
     enum class State { Queued, Running, Done };
-    std::function<void()> call;
-    bool started = false;
+    std::function<void()> work;
     Clock::time_point deadline;
     uint64_t number = 0;
     State state = State::Queued;  // under the pool's mutex
     std::condition_variable changed;
 };
 
-bool CallPool::FirstServed::operator()(const std::shared_ptr<Job>& a,
-                                       const std::shared_ptr<Job>& b) const {
-    return std::make_tuple(!a->started, a->deadline, a->number) <
-           std::make_tuple(!b->started, b->deadline, b->number);
+bool CallPool::EarliestFirst::operator()(const std::shared_ptr<Job>& a,
+                                         const std::shared_ptr<Job>& b) const {
+    return std::tie(a->deadline, a->number) < std::tie(b->deadline, b->number);
 }
 
 CallPool::CallPool(size_t slots) {
+    const std::lock_guard lock(mutex_);
     threads_.reserve(slots);
     for (size_t i = 0; i < slots; ++i) threads_.emplace_back([this] { Work(); });
 }
@@ -44,10 +43,9 @@ size_t CallPool::Waiting() const {
     return jobs_.size();
 }
 
-CallPool::Wait CallPool::Run(std::function<void()> call, Clock::time_point deadline, bool started) {
+CallPool::Wait CallPool::Run(std::function<void()> work, Clock::time_point deadline) {
     auto job = std::make_shared<Job>();
-    job->call = std::move(call);
-    job->started = started;
+    job->work = std::move(work);
     job->deadline = deadline;
     std::unique_lock lock(mutex_);
     job->number = asked_++;
@@ -76,14 +74,14 @@ void CallPool::Work() {
         ++in_flight_;
         lock.unlock();
         try {
-            job->call();
+            job->work();
         } catch (...) {
-            // The call's owner sees no result and counts the call as failed.
+            // The work's owner sees no result and counts it as failed.
         }
         lock.lock();
         --in_flight_;
         job->state = Job::State::Done;
-        job->call = nullptr;  // what it owned goes now, not when the waiter wakes
+        job->work = nullptr;  // what it owned goes now, not when the waiter wakes
         job->changed.notify_all();
     }
 }

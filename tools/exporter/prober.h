@@ -1,9 +1,10 @@
-// A probe: the module's calls for one router, one after another on the call
-// pool, until the deadline. The first call is the detection; when it or a
-// later call fails, one request of the diagnosis tells why, and a router
-// that cannot be reached, refuses the login or is another model is asked
-// nothing more. At the deadline the probe ends with what it has; a call that
-// found no free slot by then ends it too, and was never made.
+// A probe: the module's calls for one router, one after another on one slot
+// of the call pool, until the deadline. The first call is the detection;
+// when it or a later call fails, one request of the diagnosis tells why, and
+// a router that cannot be reached, refuses the login or is another model is
+// asked nothing more. At the deadline the probe answers with what it has
+// (the call under way then finishes on its slot, and no further call is
+// made); a probe that found no free slot by then was never started.
 #pragma once
 
 #include <chrono>
