@@ -24,7 +24,7 @@ public:
                   [&] {
                       while (!release_) std::this_thread::sleep_for(milliseconds(1));
                   },
-                  Clock::now() + std::chrono::seconds(30));
+                  Clock::now() + std::chrono::seconds(30), Clock::now() + std::chrono::seconds(30));
           }) {
         while (pool.InFlight() == 0) std::this_thread::sleep_for(milliseconds(1));
     }
@@ -52,6 +52,7 @@ TEST(CallPool, WaitingWorkIsTakenEarliestDeadlineFirst) {
                     const std::lock_guard lock(mutex);
                     order.push_back(seconds);
                 },
+                Clock::now() + std::chrono::seconds(seconds),
                 Clock::now() + std::chrono::seconds(seconds));
         });
         while (pool.Waiting() < threads.size()) std::this_thread::sleep_for(milliseconds(1));
@@ -61,12 +62,14 @@ TEST(CallPool, WaitingWorkIsTakenEarliestDeadlineFirst) {
     EXPECT_THAT(order, ::testing::ElementsAre(5, 10, 15, 20, 25));
 }
 
-TEST(CallPool, WorkWithoutASlotByItsDeadlineIsNeverStarted) {
+TEST(CallPool, WorkWithoutASlotByItsLatestStartIsNeverStarted) {
     CallPool pool(1);
     Blocker blocker(pool);
     bool made = false;
-    EXPECT_EQ(pool.Run([&] { made = true; }, Clock::now() + milliseconds(50)),
+    const auto asked = Clock::now();
+    EXPECT_EQ(pool.Run([&] { made = true; }, asked + milliseconds(100), asked + milliseconds(5000)),
               CallPool::Wait::NoSlot);
+    EXPECT_LT(Clock::now() - asked, milliseconds(2000));  // given up at its latest start
     EXPECT_EQ(pool.Waiting(), 0u);
     blocker.Release();
     EXPECT_FALSE(made);
@@ -77,7 +80,7 @@ TEST(CallPool, WorkWithoutASlotByItsDeadlineIsNeverStarted) {
                       std::this_thread::sleep_for(milliseconds(200));
                       finished = true;
                   },
-                  Clock::now() + milliseconds(50)),
+                  Clock::now() + milliseconds(50), Clock::now() + milliseconds(50)),
               CallPool::Wait::StillRunning);
     EXPECT_EQ(pool.InFlight(), 1u);
     while (pool.InFlight() > 0) std::this_thread::sleep_for(milliseconds(5));

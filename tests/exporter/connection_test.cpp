@@ -2,7 +2,6 @@
 // second exporter on the same port, and TLS with basic authorization
 // through a real client (curl).
 #include <arpa/inet.h>
-#include <crypt.h>
 #include <gmock/gmock.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -153,13 +152,6 @@ TEST_F(ExporterTest, ASecondExporterOnTheSamePortExitsWithAddressInUse) {
     EXPECT_EQ(Get("/-/healthy").status, 200);
 }
 
-std::string Bcrypt(const std::string& password) {
-    char salt[CRYPT_GENSALT_OUTPUT_SIZE];
-    crypt_gensalt_rn("$2y$", 5, nullptr, 0, salt, sizeof salt);
-    crypt_data data{};
-    return crypt_rn(password.c_str(), salt, &data, sizeof data);
-}
-
 // curl's status code and body for `url` with `options`.
 Finished Curl(const std::vector<std::string>& options, const std::string& url) {
     std::vector<std::string> words{WR745N_CURL_PATH, "-s", "-S", "--max-time", "10", "-w",
@@ -175,17 +167,8 @@ std::string StatusOf(const Finished& curl) {
 
 TEST_F(ExporterTest, TlsAndBasicAuthorizationFromTheWebConfiguration) {
     StartRouters({{}});
-    const Finished made =
-        RunToEnd({WR745N_OPENSSL_PATH, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days",
-                  "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
-                  "-keyout", files.path() + "/server.key", "-out", files.path() + "/server.crt"},
-                 "");
-    ASSERT_EQ(made.status, 0) << made.output;
-    const std::string web =
-        files.Write("web.yml",
-                    "tls_server_config:\n  cert_file: server.crt\n  key_file: server.key\n"
-                    "basic_auth_users:\n  prometheus: " +
-                        Bcrypt("scrape-pw") + "\n");
+    const std::string web = WriteWebConfig("prometheus", "scrape-pw");
+    ASSERT_FALSE(web.empty());
     ASSERT_TRUE(StartExporter(WriteConfig("", kDefaultLogin), {"--web.config.file", web}));
     const std::string base = "https://127.0.0.1:" + std::to_string(port);
     const std::vector<std::string> trusted{"--cacert", files.path() + "/server.crt"};

@@ -1,5 +1,7 @@
 #include "exporter_test.h"
 
+#include <crypt.h>
+
 namespace wr745n::exporter_testing {
 
 namespace {
@@ -103,6 +105,26 @@ Answer ExporterTest::Probe(const std::string& address, const std::string& module
     httplib::Headers headers;
     if (scrape_timeout) headers.emplace("X-Prometheus-Scrape-Timeout-Seconds", *scrape_timeout);
     return Get(target, headers);
+}
+
+std::string ExporterTest::WriteWebConfig(const std::string& user, const std::string& password) {
+    const Finished made =
+        RunToEnd({WR745N_OPENSSL_PATH, "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days",
+                  "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                  "-keyout", files.path() + "/server.key", "-out", files.path() + "/server.crt"},
+                 "");
+    if (made.status != 0) {
+        ADD_FAILURE() << made.output;
+        return "";
+    }
+    char salt[CRYPT_GENSALT_OUTPUT_SIZE];
+    crypt_gensalt_rn("$2y$", 5, nullptr, 0, salt, sizeof salt);
+    crypt_data data{};
+    const std::string hash = crypt_rn(password.c_str(), salt, &data, sizeof data);
+    return files.Write("web.yml",
+                       "tls_server_config:\n  cert_file: server.crt\n  key_file: server.key\n"
+                       "basic_auth_users:\n  " +
+                           user + ": " + hash + "\n");
 }
 
 std::string ExporterTest::PromtoolFindings(const std::string& exposition) {

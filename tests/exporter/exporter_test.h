@@ -61,6 +61,11 @@ protected:
     Answer Probe(const std::string& address, const std::string& module = "",
                  const std::optional<std::string>& scrape_timeout = "10");
 
+    // A web configuration with a new certificate for 127.0.0.1
+    // (server.crt and server.key beside it) and one user; its path, or
+    // empty (with the failure added) when openssl could not make it.
+    std::string WriteWebConfig(const std::string& user, const std::string& password);
+
     // promtool check metrics on `exposition`: empty when accepted, else its
     // findings.
     std::string PromtoolFindings(const std::string& exposition);

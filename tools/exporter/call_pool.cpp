@@ -43,7 +43,8 @@ size_t CallPool::Waiting() const {
     return jobs_.size();
 }
 
-CallPool::Wait CallPool::Run(std::function<void()> work, Clock::time_point deadline) {
+CallPool::Wait CallPool::Run(std::function<void()> work, Clock::time_point latest_start,
+                             Clock::time_point deadline) {
     auto job = std::make_shared<Job>();
     job->work = std::move(work);
     job->deadline = deadline;
@@ -51,16 +52,13 @@ CallPool::Wait CallPool::Run(std::function<void()> work, Clock::time_point deadl
     job->number = asked_++;
     jobs_.insert(job);
     queued_.notify_one();
-    job->changed.wait_until(lock, deadline, [&] { return job->state == Job::State::Done; });
-    switch (job->state) {
-        case Job::State::Done:
-            return Wait::Done;
-        case Job::State::Queued:
-            jobs_.erase(job);
-            return Wait::NoSlot;
-        default:
-            return Wait::StillRunning;
+    job->changed.wait_until(lock, latest_start, [&] { return job->state != Job::State::Queued; });
+    if (job->state == Job::State::Queued) {
+        jobs_.erase(job);
+        return Wait::NoSlot;
     }
+    job->changed.wait_until(lock, deadline, [&] { return job->state == Job::State::Done; });
+    return job->state == Job::State::Done ? Wait::Done : Wait::StillRunning;
 }
 
 void CallPool::Work() {
@@ -71,6 +69,7 @@ void CallPool::Work() {
         const std::shared_ptr<Job> job = *jobs_.begin();
         jobs_.erase(jobs_.begin());
         job->state = Job::State::Running;
+        job->changed.notify_all();
         ++in_flight_;
         lock.unlock();
         try {

@@ -8,8 +8,8 @@
 // A caller waits for its work until a deadline; the module's calls cannot
 // be cancelled, so work still running then is left to finish on its thread,
 // which keeps its slot until it returns. Work that has not found a free
-// thread by the deadline is never started. Waiting work is taken earliest
-// deadline first.
+// thread by its latest start is never started: it would only end at its
+// deadline with little done. Waiting work is taken earliest deadline first.
 #pragma once
 
 #include <chrono>
@@ -31,7 +31,7 @@ public:
 
     enum class Wait {
         Done,          // the work returned before the deadline
-        NoSlot,        // no thread was free before the deadline: not started
+        NoSlot,        // no thread was free before the latest start: not started
         StillRunning,  // started, and running past the deadline
     };
 
@@ -42,8 +42,10 @@ public:
     CallPool& operator=(const CallPool&) = delete;
 
     // `work` must own everything it touches: when the wait ends first, the
-    // caller is gone by the time it returns.
-    Wait Run(std::function<void()> work, Clock::time_point deadline);
+    // caller is gone by the time it returns. `latest_start` is at most
+    // `deadline`.
+    Wait Run(std::function<void()> work, Clock::time_point latest_start,
+             Clock::time_point deadline);
 
     size_t Slots() const { return threads_.size(); }
     size_t InFlight() const;

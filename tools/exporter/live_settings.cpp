@@ -23,6 +23,9 @@ SettingsRead ReadSettings(const SettingsSources& sources, const WarningSink& war
         web = ReadWebConfigFile(sources.web_config_path);
         read.problems.insert(read.problems.end(), web.problems.begin(), web.problems.end());
     }
+    read.listen = config.config.listen;
+    read.tls = web.config.tls;
+    read.web_source = web.config.source;
     if (!read.problems.empty()) return read;
     if (config.config.default_credentials && config.config.default_credentials->allow_any_target)
         warn(AnyTargetWarning(config.config));

@@ -40,6 +40,10 @@ struct Settings {
 struct SettingsRead {
     std::shared_ptr<const Settings> settings;  // null when there are problems
     std::vector<std::string> problems;         // every one found, "SOURCE:LINE: ..."
+    // Read also when there are problems, for a check to try them as well.
+    ListenAddress listen;
+    std::optional<TlsFiles> tls;
+    std::string web_source;
 };
 
 using WarningSink = std::function<void(const std::string&)>;

@@ -68,16 +68,13 @@ void WaitForStop(const std::function<bool()>& reload) {
     }
 }
 
-int CheckConfig(const SettingsRead& read) {
+int CheckConfig(const std::string& config_path, const SettingsRead& read) {
     std::vector<std::string> problems = read.problems;
-    if (read.settings) {
-        Listener trial;
-        std::string error;
-        if (!trial.Open(read.settings->config.listen, &error))
-            problems.push_back(read.settings->config.source + ": listen: " + error);
-        if (const auto& tls = read.settings->web.tls; tls && !MakeTlsContext(*tls, &error))
-            problems.push_back(read.settings->web.source + ": " + error);
-    }
+    Listener trial;
+    std::string error;
+    if (!trial.Open(read.listen, &error)) problems.push_back(config_path + ": listen: " + error);
+    if (read.tls && !MakeTlsContext(*read.tls, &error))
+        problems.push_back(read.web_source + ": " + error);
     if (!problems.empty()) {
         PrintProblems(problems);
         return kExitUsage;
@@ -187,7 +184,7 @@ int Run(int argc, char** argv) {
         const auto warn = [](const std::string& text) {
             std::fprintf(stderr, "wr745n-exporter: warning: %s\n", text.c_str());
         };
-        return CheckConfig(ReadSettings(sources, warn));
+        return CheckConfig(line.config_path, ReadSettings(sources, warn));
     }
     SettingsRead read =
         ReadSettings(sources, [](const std::string& text) { Log(LogLevel::Warn, text); });

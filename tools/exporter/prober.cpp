@@ -185,12 +185,15 @@ ProbeResult Prober::Probe(const RouterLogin& login, const ProbeModule& module,
                           Clock::time_point start, Clock::time_point deadline) const {
     auto state = std::make_shared<ProbeState>();
     const host::Module* plugin = &module_;
+    // A probe that waited for a slot past half its time is given up: the
+    // router would get too little of it, and be blamed for the rest.
+    const auto latest_start = start + (deadline - start) / 2;
     const CallPool::Wait wait = pool_.Run(
         [plugin, login, module, start, deadline, state] {
             ProbeRun run(*plugin, login, start, deadline, state);
             RunProbe(run, module);
         },
-        deadline);
+        latest_start, deadline);
     ProbeResult result;
     {
         const std::lock_guard lock(state->mutex);
@@ -198,8 +201,8 @@ ProbeResult Prober::Probe(const RouterLogin& login, const ProbeModule& module,
         result = state->result;
         if (wait == CallPool::Wait::NoSlot) {
             result.no_slot = true;
-            result.calls.push_back({"IsDevice", false, Since(start),
-                                    "no call slot free before the deadline: not made"});
+            result.calls.push_back(
+                {"IsDevice", false, Since(start), "no call slot free in time: not made"});
         } else if (wait == CallPool::Wait::StillRunning) {
             result.timed_out = true;
             if (!result.up) result.up = false;  // too slow to count as there
