@@ -45,7 +45,7 @@ use_installed() {
     *) fail "wr745nctl printed: $output" ;;
   esac
   chmod 600 "$work/password"
-  printf 'credentials:\n  default:\n    user: admin\n    password_file: %s\n' "$work/password" > "$work/exporter.yml"
+  printf 'credentials:\n  default:\n    user: admin\n    password_file: %s\n    allowed_targets: [127.0.0.0/8]\n' "$work/password" > "$work/exporter.yml"
   wr745n-exporter --config "$work/exporter.yml" --listen 127.0.0.1:0 2> "$work/exporter.err" &
   exporter_pid=$!
   for _ in $(seq 100); do grep -q listening "$work/exporter.err" && break; sleep 0.1; done

@@ -35,29 +35,25 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const std::strin
     bool show_version = false;
     CLI::App app(kDescription, "wr745n-exporter");
     app.footer(kFooter);
-    app.get_formatter()->column_width(36);
+    app.get_formatter()->column_width(34);
     app.add_option("-c,--config.file,--config", line.config_path,
                    "the configuration (default " + std::string(kDefaultConfigPath) + ")")
         ->type_name("FILE");
     const CLI::Option* listen_option =
         app.add_option("-l,--web.listen-address,--listen", listen,
-                       "where to listen, over the configuration's listen (default 127.0.0.1:9745; "
-                       "[::1]:9745 for IPv6)")
+                       "where to listen, over the configuration (default 127.0.0.1:9745)")
             ->type_name("HOST:PORT");
     app.add_option("--web.config.file", line.web_config_path,
-                   "TLS and basic authorization for the listener, in the exporter toolkit's "
-                   "format")
+                   "TLS and basic authorization, in the exporter toolkit's format")
         ->type_name("FILE");
     app.add_option("--module", line.module_path,
-                   "the plug-in file (default: next to the program, then the installed "
-                   "lib/zolvex/Zolvex_WR745N.so)")
+                   "the plug-in (default: beside the program, then the installed one)")
         ->type_name("PATH");
-    app.add_option("--log.level", log_level, "the least level logged: debug, info, warn, error")
+    app.add_option("--log.level", log_level, "the least level logged (default info)")
         ->type_name("LEVEL")
         ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
     app.add_flag("--check-config", line.check_config,
-                 "read the configuration, its password files and the web configuration, try the "
-                 "listen address, report every problem, then exit");
+                 "check the files and the listen address, report every problem");
     app.add_flag("--version", show_version, "the version");
     try {
         app.parse(argc, argv);
