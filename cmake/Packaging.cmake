@@ -45,6 +45,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/wr745n-exporter.sysusers
         DESTINATION lib/sysusers.d RENAME wr745n-exporter.conf)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/config.example.yml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wr745n-exporter/examples RENAME config.yml)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/web-config.example.yml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wr745n-exporter/examples RENAME web.yml)
+# Alerting rules with their promtool test, and a Grafana dashboard.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/prometheus/wr745n.rules.yml
+              ${PROJECT_SOURCE_DIR}/examples/prometheus/wr745n.rules.test.yml
+              ${PROJECT_SOURCE_DIR}/examples/prometheus/wr745n-dashboard.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wr745n-exporter/examples)
 
 # Every page in doc/man/, into the section its name ends in (wr745nctl.1 into
 # man1, the interface's page for host developers zolvex-wr745n.3 into man3).

@@ -74,6 +74,13 @@ TEST(WebConfig, ReadsTlsAndUsersAndRefusesWhatItDoesNotOffer) {
     }
 }
 
+TEST(WebConfig, TheExampleIsValid) {
+    const WebConfigRead example = ReadWebConfigFile(WR745N_EXAMPLE_WEB_CONFIG);
+    EXPECT_THAT(example.problems, ::testing::IsEmpty());
+    EXPECT_TRUE(example.config.tls.has_value());
+    EXPECT_EQ(example.config.users.size(), 1u);
+}
+
 TEST(BasicAuth, OnlyAConfiguredUserWithItsPasswordPasses) {
     const BasicAuth auth({{"prometheus", Bcrypt("s3cret:x")}, {"grafana", Bcrypt("other")}});
     ASSERT_TRUE(auth.Enabled());

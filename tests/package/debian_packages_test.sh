@@ -174,6 +174,9 @@ wr745n-exporter /usr/bin/wr745n-exporter
 wr745n-exporter /usr/lib/systemd/system/wr745n-exporter.service
 wr745n-exporter /usr/lib/sysusers.d/wr745n-exporter.conf
 wr745n-exporter /usr/share/doc/wr745n-exporter/examples/config.yml
+wr745n-exporter /usr/share/doc/wr745n-exporter/examples/web.yml
+wr745n-exporter /usr/share/doc/wr745n-exporter/examples/wr745n.rules.yml
+wr745n-exporter /usr/share/doc/wr745n-exporter/examples/wr745n-dashboard.json
 wr745n-exporter /usr/share/man/man1/wr745n-exporter.1.gz
 libwr745n-emulator-dev /usr/include/wr745n_emulator/emulator.h
 libwr745n-emulator-dev /usr/lib/$multiarch/libwr745n_emulator.a

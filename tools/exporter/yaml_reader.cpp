@@ -4,6 +4,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "echoed_text.h"
+
 namespace wr745n::exporter {
 
 namespace {
@@ -28,13 +30,13 @@ YAML::Node YamlReader::Load(const std::string& yaml) {
     try {
         return YAML::Load(yaml);
     } catch (const YAML::Exception& error) {
-        problems_.push_back(source_ + LineSuffix(error.mark) + ": " + error.msg);
+        problems_.push_back(EchoedText(source_ + LineSuffix(error.mark) + ": " + error.msg));
         return YAML::Node(YAML::NodeType::Undefined);
     }
 }
 
 void YamlReader::Problem(const YAML::Node& where, const std::string& message) {
-    problems_.push_back(source_ + LineSuffix(where.Mark()) + ": " + message);
+    problems_.push_back(EchoedText(source_ + LineSuffix(where.Mark()) + ": " + message));
 }
 
 void YamlReader::Fail(const YAML::Node& where, const std::string& message) {

@@ -1,6 +1,8 @@
 // Reads the exporter's YAML files (its configuration, the web
 // configuration) setting by setting, so that one run reports every problem
 // of a file, each as "SOURCE:LINE: what is wrong", instead of the first.
+// What a problem quotes of the file is escaped (EchoedText): each problem
+// stays one line.
 #pragma once
 
 #include <yaml-cpp/yaml.h>
