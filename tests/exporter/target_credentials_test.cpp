@@ -83,7 +83,9 @@ TEST(TargetCredentials, WithoutDefaultOnlyConfiguredTargetsAreCovered) {
         t.Make("credentials:\n  targets:\n    10.0.0.1: {user: a, password_file: " + file +
                "}\n  ranges:\n    192.168.0.0/16: {user: b, password_file: " + file + "}\n");
     host::RouterLogin login;
-    for (const char* target : {"10.0.0.2", "192.169.0.1", "router.example", "10.0.0.1.example"}) {
+    // A host name that only looks like an address of the range is none.
+    for (const char* target : {"10.0.0.2", "192.169.0.1", "router.example", "10.0.0.1.example",
+                               "192.168.0.-1", "192.168.-0.1", "192.168.0.+1"}) {
         SCOPED_TRACE(target);
         EXPECT_FALSE(table.Find(target, &login));
     }

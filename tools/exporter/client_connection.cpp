@@ -1,5 +1,6 @@
 #include "client_connection.h"
 
+#include <openssl/err.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -51,8 +52,11 @@ ClientConnection& ClientConnection::operator=(ClientConnection&& other) noexcept
 
 void ClientConnection::Close() {
     if (tls_ != nullptr) {
-        SSL_shutdown(tls_);  // one close_notify, without waiting for the client's
+        // One close_notify, without waiting for the client's; none after a
+        // handshake that never ended.
+        if (SSL_is_init_finished(tls_)) SSL_shutdown(tls_);
         SSL_free(tls_);
+        ERR_clear_error();
         tls_ = nullptr;
     }
     if (fd_ >= 0) {
