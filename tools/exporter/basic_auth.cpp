@@ -41,9 +41,8 @@ bool DecodeBase64(std::string_view text, std::string* bytes) {
     return true;
 }
 
-BasicAuth::BasicAuth(std::map<std::string, std::string> users) {
-    for (auto& [user, hash] : users) users_.emplace(user, std::move(hash));
-}
+BasicAuth::BasicAuth(const std::map<std::string, std::string>& users)
+    : users_(users.begin(), users.end()) {}
 
 bool BasicAuth::Check(std::string_view authorization) const {
     constexpr std::string_view kScheme = "basic ";

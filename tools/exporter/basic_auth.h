@@ -16,7 +16,7 @@ namespace wr745n::exporter {
 
 class BasicAuth {
 public:
-    explicit BasicAuth(std::map<std::string, std::string> users = {});
+    explicit BasicAuth(const std::map<std::string, std::string>& users = {});
 
     bool Enabled() const { return !users_.empty(); }
 

@@ -90,14 +90,12 @@ bool ClientConnection::Write(std::string_view data, Clock::time_point deadline) 
         const ssize_t sent = send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
         if (sent > 0) {
             data.remove_prefix(static_cast<size_t>(sent));
-        } else if (sent < 0 && errno == EINTR) {
             continue;
-        } else if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) &&
-                   WaitFor(fd_, POLLOUT, deadline)) {
-            continue;
-        } else {
-            return false;
         }
+        const bool again =
+            sent < 0 && (errno == EINTR || ((errno == EAGAIN || errno == EWOULDBLOCK) &&
+                                            WaitFor(fd_, POLLOUT, deadline)));
+        if (!again) return false;
     }
     return true;
 }

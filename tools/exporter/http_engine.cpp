@@ -51,7 +51,7 @@ private:
 
 HttpEngine::HttpEngine() {
     // No endpoint takes a body; the gate reads at most this much anyway.
-    set_payload_max_length(16 * 1024);
+    set_payload_max_length(size_t{16} * 1024);
     // httplib builds some tables lazily on first use; parse one request
     // here, before the threads that answer exist, so that they only read
     // them.

@@ -19,7 +19,7 @@ std::string_view Name(LogLevel level) { return kNames[static_cast<int>(level)]; 
 
 // A value as logfmt writes it: bare when it is a plain word, else quoted.
 std::string Value(std::string_view text) {
-    const std::string escaped = EchoedText(text);
+    std::string escaped = EchoedText(text);
     const bool bare = !escaped.empty() && escaped.find_first_of(" =\"") == std::string::npos;
     if (bare) return escaped;
     std::string quoted = "\"";

@@ -34,8 +34,8 @@ public:
         // Prometheus sends each request at once, and none of them is slow.
         std::chrono::milliseconds slow_after{1000};
         size_t per_client = 32;
-        size_t connections = 4096;         // connections still sending, in all
-        size_t request_bytes = 16 * 1024;  // a request's head and body
+        size_t connections = 4096;                 // connections still sending, in all
+        size_t request_bytes = size_t{16} * 1024;  // a request's head and body
     };
 
     // Connections closed before their request was read, by reason.

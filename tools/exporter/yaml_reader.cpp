@@ -61,7 +61,8 @@ void YamlReader::CheckKeys(const YAML::Node& map, const std::string& what,
         if (std::find(known.begin(), known.end(), key) == known.end()) {
             Problem(item.first, UnknownKey(key, what, known));
         } else if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
-            Problem(item.first, "\"" + key + "\" stands twice in " + what);
+            std::string message = "\"" + key;
+            Problem(item.first, message += "\" stands twice in " + what);
         }
         seen.push_back(key);
     }
