@@ -3,6 +3,7 @@
 // status arrays near the very end, so a reader has to cross the whole page.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -14,7 +15,9 @@ inline constexpr char kLateMarker[] = "varwanPara=newArray";
 inline constexpr int kLateStartComma = 19;
 inline constexpr int kLateEndComma = 20;
 
-inline std::string RouterLikeBody(size_t size) {
+// Lines like the router's own, about `size` bytes of them, to stand before
+// whatever a page must hold.
+inline std::string RouterLikeFiller(size_t size) {
     static constexpr const char* kFiller[] = {
         "<TR>\n",
         "  <TD class=\"h1\" colspan=\"2\">&nbsp;\xCE\xDE\xCF\xDF\xD7\xB4\xCC\xAC</TD>\n",
@@ -27,9 +30,16 @@ inline std::string RouterLikeBody(size_t size) {
         "    if (wlanPara[7] == 1) { document.write(\"&nbsp;\"); }\n",
         "</SCRIPT>\n",
     };
+    std::string filler;
+    filler.reserve(size + 128);
+    for (size_t i = 0; filler.size() < size; ++i) filler += kFiller[i % std::size(kFiller)];
+    return filler;
+}
+
+inline std::string RouterLikeBody(size_t size) {
     std::string body =
         "<HTML><HEAD><META http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">\n";
-    for (size_t i = 0; body.size() < size; ++i) body += kFiller[i % std::size(kFiller)];
+    body += RouterLikeFiller(size - std::min(size, body.size()));
     body +=
         "<SCRIPT language=\"javascript\">\n"
         "var statusPara = new Array(\n"

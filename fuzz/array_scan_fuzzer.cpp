@@ -143,9 +143,9 @@ void CheckReading(const Query& query, std::span<const std::string_view> raw) {
             CheckAccountSplit(raw[0]);
             break;
         case Reading::EncryptionMode: {
-            const std::optional<int> mode =
-                wr745n::wireless::DecideEncryptionMode(raw[0], raw[1], raw[2]);
-            FUZZ_CHECK(!mode || (*mode >= 0 && *mode <= 4));
+            const std::optional<wr745n::SecurityMode> mode =
+                wr745n::wireless::DecideSecurityMode(raw[0], raw[1], raw[2]);
+            FUZZ_CHECK(!mode || (wr745n::NumberOf(*mode) >= 0 && wr745n::NumberOf(*mode) <= 4));
             break;
         }
     }

@@ -33,6 +33,15 @@ std::optional<int> TableMode(std::string_view security_switch, std::string_view 
     return std::nullopt;
 }
 
+// The module's decision, as the number GetWifiEncry would write.
+std::optional<int> ModeNumber(std::string_view security_switch, std::string_view type,
+                              std::string_view options) {
+    const std::optional<wr745n::SecurityMode> mode =
+        wr745n::wireless::DecideSecurityMode(security_switch, type, options);
+    if (!mode) return std::nullopt;
+    return wr745n::NumberOf(*mode);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,14 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             wr745n::wireless::kPskOptions};
     std::array<std::string_view, 3> raw;
     if (wr745n::ScanArrayFields(text, wr745n::wireless::kWirelessMarker, fields, raw)) {
-        FUZZ_CHECK(wr745n::wireless::DecideEncryptionMode(raw[0], raw[1], raw[2]) ==
-                   TableMode(raw[0], raw[1], raw[2]));
+        FUZZ_CHECK(ModeNumber(raw[0], raw[1], raw[2]) == TableMode(raw[0], raw[1], raw[2]));
     }
     // Fields that hold commas too: an input with NUL bytes also stands for
     // the three fields themselves.
     const auto parts = wr745n::fuzz::SplitAtNul(text);
     if (parts.size() >= 3) {
-        FUZZ_CHECK(wr745n::wireless::DecideEncryptionMode(parts[0], parts[1], parts[2]) ==
+        FUZZ_CHECK(ModeNumber(parts[0], parts[1], parts[2]) ==
                    TableMode(parts[0], parts[1], parts[2]));
     }
     return 0;

@@ -92,15 +92,16 @@ Numbers ReadNumbers(std::string_view bytes) {
     return numbers;
 }
 
-void CheckSecurityForm(int mode, std::string_view key) {
-    const std::optional<std::string> form = wr745n::wireless::BuildSecurityForm(mode, key);
-    FUZZ_CHECK(form.has_value() == (mode >= 0 && mode <= 4));
-    if (!form) return;
-    const std::string blank = *wr745n::wireless::BuildSecurityForm(mode, "");
-    if (mode == 0) {
-        FUZZ_CHECK(*form == blank);  // no security carries no key
+void CheckSecurityForm(int number, std::string_view key) {
+    const std::optional<wr745n::SecurityMode> mode = wr745n::SecurityModeNumbered(number);
+    FUZZ_CHECK(mode.has_value() == (number >= 0 && number <= 4));
+    if (!mode) return;
+    const std::string form = wr745n::wireless::BuildSecurityForm(*mode, key);
+    const std::string blank = wr745n::wireless::BuildSecurityForm(*mode, "");
+    if (number == 0) {
+        FUZZ_CHECK(form == blank);  // no security carries no key
     } else {
-        CheckForm(*form, blank, {{mode == 1 ? "key1" : "pskSecret", key}});
+        CheckForm(form, blank, {{number == 1 ? "key1" : "pskSecret", key}});
     }
 }
 

@@ -19,7 +19,7 @@ jobs=$(nproc)
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" -j"$jobs" --target page_text_bench host_list_bench export_overhead Zolvex_WR745N \
+cmake --build "$build" -j"$jobs" --target page_text_bench host_list_bench export_overhead call_heap_peak Zolvex_WR745N \
   wr745n-emulator wr745n-sandbox wr745nctl emulator_load wr745n-exporter >/dev/null
 build=$(cd "$build" && pwd)
 
@@ -34,6 +34,9 @@ echo "== host list on 20,000 records and a 1 MiB station page (bench/host_list_b
 echo
 echo "== each export against bare libcurl making the same exchanges (bench/export_overhead)"
 "$build/bench/export_overhead" --runs "$runs" | tee "$out/exports.txt"
+echo
+echo "== one call's peak heap with pages near the page limit (bench/call_heap_peak)"
+"$build/bench/call_heap_peak" | tee "$out/heap.txt"
 echo
 echo "== fleet scaling (bench/fleet_scaling.sh)"
 "$root/bench/fleet_scaling.sh" "$build" | tee "$out/fleet.txt"
@@ -74,6 +77,8 @@ row "exports over 1.10" "$over" "0"
 row "requests and connections at the fewest allowed" "$minimal of $count" "all"
 row "baseline made the same exchanges" "$same of $count" "all"
 row "allocations the same with 1 MiB larger pages" "$flat of $count" "all"
+heap_peak=$(sed -n 's/^summary: worst one-page call of router-like pages \([0-9.]*\) x.*/x\1/p' "$out/heap.txt")
+row "call peak heap / page limit, worst query" "$heap_peak" "about x2 (body + text)"
 for j in ${FLEET_JOBS:-1 8 32 128}; do
   target="-"
   [ "$j" = 128 ] && target=">= 0.80"

@@ -34,7 +34,14 @@
 // Texts from the router come as the page holds them after three rules: every
 // space is removed, every line is followed by "\r\n", and a page that mentions
 // "utf-8" or "UTF-8" is converted to code page 936 (GBK), any other kept byte
-// for byte. A value the router shows with spaces thus comes back without them.
+// for byte. A value is found in that text. One deliberate departure: the
+// network name (GetWifiSSID), the passphrase (GetWifiPasswd) and the PPPoE
+// account name and password (GetRouteAccount) are then taken with every space
+// they hold on the page, between the characters that bound the value (for a
+// quoted value, its two quotes), so these five texts come back as the router
+// holds them, spaces included; the other texts lose their spaces. A change
+// that sends one of them back (SetWifiEnable, SetWifiChannel,
+// SetRouteDialMode with PPPoE) thus sends it as the router holds it.
 // Values the plug-in puts into a request are percent-encoded byte by byte
 // (ASCII letters, digits and "-_.~" stay, anything else becomes %XX).
 //
@@ -78,12 +85,19 @@
 #include <string>
 #include <vector>
 
+// ZOLVEX_WR745N_VERSION, the version text this header belongs to, and its
+// four numbers: the module's "@(#) Zolvex_WR745N VERSION" line gives the same.
+#include <zolvex/wr745n_version.h>
+
 // ABI guard. The module hands std::string and std::vector objects to the host
 // and takes them back, laid out as libstdc++ lays them out with its C++11
 // string ABI, and the host frees what the module allocated. A host built
 // against another standard library (libc++) or with _GLIBCXX_USE_CXX11_ABI=0
 // would read, write and free them as something else, so this header refuses
-// to compile there. Any g++ of the module's distribution qualifies.
+// to compile there. Any g++ of the module's distribution qualifies. The
+// check reads the setting the host compiles with; nothing in the package sets
+// it for the host, so a host's own _GLIBCXX_USE_CXX11_ABI=0 is refused here
+// wherever it stands among the flags.
 #if !defined(__GLIBCXX__)
 #error "zolvex/wr745n.h needs libstdc++: the module passes its std::string and std::vector"
 #elif !_GLIBCXX_USE_CXX11_ABI
@@ -96,11 +110,56 @@ struct HostInfo {
     std::string strIp;    // assigned IP address
     std::string strMac;   // hardware address
     std::string strName;  // host name
-    // The connection kind, four GBK bytes: "\xCE\xDE\xCF\xDF" (wireless) when
-    // strMac occurs anywhere in the wireless station page, else
-    // "\xCE\xB4\xD6\xAA" (unknown). There is no third kind.
+    // The connection kind, four GBK bytes: zolvex::wr745n::kWirelessConnection
+    // when strMac occurs anywhere in the wireless station page, else
+    // zolvex::wr745n::kUnknownConnection. There is no third kind.
     std::string strType;
 };
+
+// The interface's numbers and texts by name. They are the header's own
+// (the module exports no data); each says where it is used.
+namespace zolvex::wr745n {
+
+// HostInfo::strType, code page 936: "\xCE\xDE\xCF\xDF" (wireless) for a
+// host the wireless station page lists, "\xCE\xB4\xD6\xAA" (unknown) for
+// every other one, wired or not.
+inline constexpr char kWirelessConnection[] = "\xCE\xDE\xCF\xDF";
+inline constexpr char kUnknownConnection[] = "\xCE\xB4\xD6\xAA";
+
+// The wireless security modes: what GetWifiEncry writes and SetWifiEncry
+// takes. The pre-shared key's three options are the router's own (its
+// security page names them 331, 332 and 333).
+enum EncryptionMode : int {
+    kEncryptionNone = 0,  // no security; SetWifiEncry reads no key
+    kEncryptionWep = 1,   // WEP, the key sent as key 1
+    kEncryptionPsk1 = 2,  // pre-shared key, option 1
+    kEncryptionPsk2 = 3,  // pre-shared key, option 2
+    kEncryptionPsk3 = 4,  // pre-shared key, option 3
+};
+
+// The WAN connection types as GetRouteDialMode writes them: the router's
+// own numbering, as its status page holds it. A page may hold any other
+// number, which is written as it is.
+enum ReportedDialMode : int {
+    kReportedDynamicIp = 0,
+    kReportedStaticIp = 1,
+    kReportedPppoe = 2,
+};
+
+// The WAN connection types as SetRouteDialMode takes them: static and
+// dynamic the other way round from what GetRouteDialMode writes.
+enum DialMode : int {
+    kDialStaticIp = 0,
+    kDialDynamicIp = 1,
+    kDialPppoe = 2,
+};
+
+// The channel 0: the router picks the channel itself. GetWifiChannel writes
+// 0 while it does, and SetWifiChannel with 0 asks it to (the plug-in checks
+// no channel; the router's own page offers 0 to 13).
+inline constexpr int kAutomaticChannel = 0;
+
+}  // namespace zolvex::wr745n
 
 // Expands X(name) for each of the 26 exports, in alphabetical order.
 #define ZOLVEX_WR745N_EXPORT_NAMES(X) \
@@ -161,13 +220,16 @@ int RebootDevice(std::string address, std::string user, std::string password);
 int ManagementDevice(std::string address, std::string user, std::string password);
 
 // ---- Wireless --------------------------------------------------------------
-// Encryption modes: 0 none, 1 WEP, 2, 3, 4 pre-shared key options 1, 2, 3.
+// Encryption modes: 0 none, 1 WEP, 2, 3, 4 pre-shared key options 1, 2, 3
+// (zolvex::wr745n::EncryptionMode).
 
 // IsWifiEnable: fetches "/userRpm/WlanNetworkRpm.htm" (1 request) and writes
 // whether the radio is on: true exactly when the array's on/off field reads 1.
 int IsWifiEnable(std::string address, std::string user, std::string password, bool* enabled);
 
-// GetWifiSSID: the same page; writes the network name as the page holds it.
+// GetWifiSSID: the same page; writes the network name as the router holds
+// it, spaces included: every byte between its two quotes ("Cafe Guest" gives
+// Cafe Guest, "  " two spaces), converted like the rest of a UTF-8 page.
 int GetWifiSSID(std::string address, std::string user, std::string password, std::string* ssid);
 
 // GetWifiChannel: the same page; writes the channel number as the page holds it.
@@ -178,16 +240,17 @@ int GetWifiChannel(std::string address, std::string user, std::string password, 
 // above (say, an enterprise type) gives 0 and leaves *encryptionMode alone.
 int GetWifiEncry(std::string address, std::string user, std::string password, int* encryptionMode);
 
-// GetWifiPasswd: the same page; writes the WEP key or passphrase as the page
-// holds it.
+// GetWifiPasswd: the same page; writes the WEP key or passphrase as the
+// router holds it, spaces included, as GetWifiSSID does the name.
 int GetWifiPasswd(std::string address, std::string user, std::string password,
                   std::string* passphrase);
 
 // SetWifiEnable: switches the radio on (true) or off (false). Reads the name
 // (GetWifiSSID) and channel (GetWifiChannel), then sends the network form
 // "/userRpm/WlanNetworkRpm.htm?ssid1=NAME&channel=N&..." with "ap=1" to switch
-// on and without it to switch off (3 requests). When either value cannot be
-// read it sends nothing and returns -1. Never reboots.
+// on and without it to switch off (3 requests); the name goes back as read,
+// spaces included (each sent as %20). When either value cannot be read it
+// sends nothing and returns -1. Never reboots.
 int SetWifiEnable(std::string address, std::string user, std::string password, bool enable);
 
 // SetWifiSSID: reads the on/off flag (IsWifiEnable) and the channel
@@ -199,8 +262,9 @@ int SetWifiEnable(std::string address, std::string user, std::string password, b
 // not checked.
 int SetWifiSSID(std::string address, std::string user, std::string password, const char* ssid);
 
-// SetWifiChannel: as SetWifiSSID, keeping the name read (GetWifiSSID) and
-// sending the new channel in signed decimal. The channel is not checked.
+// SetWifiChannel: as SetWifiSSID, keeping the name read (GetWifiSSID), spaces
+// included, and sending the new channel in signed decimal. The channel is
+// not checked; 0 is the router's automatic choice (kAutomaticChannel).
 int SetWifiChannel(std::string address, std::string user, std::string password, int channel);
 
 // SetWifiEncry: sends the security form "/userRpm/WlanSecurityRpm.htm?..." of
@@ -238,23 +302,27 @@ int GetRouteWanDNS(std::string address, std::string user, std::string password, 
 
 // GetRouteDialMode: writes the connection type in the router's own numbering,
 // dynamic 0, static 1, PPPoE 2, as the page holds it (0 for a field without
-// digits). SetRouteDialMode numbers them differently.
+// digits; zolvex::wr745n::ReportedDialMode). SetRouteDialMode numbers them
+// differently.
 int GetRouteDialMode(std::string address, std::string user, std::string password, int* dialMode);
 
 // GetRouteAccount: fetches "/userRpm/PPPoECfgRpm.htm" (1 request) and writes
-// the PPPoE account name and its password (both pointers must be given).
+// the PPPoE account name and its password (both pointers must be given), each
+// as the router holds it, spaces included.
 int GetRouteAccount(std::string address, std::string user, std::string password,
                     std::string* account, std::string* password_out);
 
-// SetRouteDialMode: 0 static IP, 1 dynamic IP, 2 PPPoE. Reads the WAN IP
-// address, mask, gateway, PPPoE account and DNS servers (the five queries
-// above), sends the form of the type and reboots (7 requests):
+// SetRouteDialMode: 0 static IP, 1 dynamic IP, 2 PPPoE (zolvex::wr745n::
+// DialMode). Reads the WAN IP address, mask, gateway, PPPoE account and DNS
+// servers (the five queries above), sends the form of the type and reboots
+// (7 requests):
 //   1  "/userRpm/WanDynamicIpCfgRpm.htm?wan=0&wantype=0&..."
 //   0  "/userRpm/WanStaticIpCfgRpm.htm?wan=0&wantype=1&ip=..." with the
 //      values read; refused with the message "子网掩码不正确，无法完成操作！
 //      请检查无线路由是否正确连接！" when the mask, IP address or gateway is
 //      "0.0.0.0"
-//   2  "/userRpm/PPPoECfgRpm.htm?wan=0&wantype=2&acc=..." with the account read
+//   2  "/userRpm/PPPoECfgRpm.htm?wan=0&wantype=2&acc=..." with the account
+//      read, name and password as the router holds them, spaces included
 // A value the form needs that could not be read, or another mode, sends no
 // form. Without a form it still reboots and returns -1.
 int SetRouteDialMode(std::string address, std::string user, std::string password, int dialMode);

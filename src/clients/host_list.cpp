@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/vocabulary.h"
 #include "frame/request_frame.h"
 #include "text/field_values.h"
 #include "text/substring_set.h"
@@ -16,10 +17,6 @@ constexpr char kStationPage[] = "/userRpm/WlanStationRpm.htm";
 constexpr std::string_view kListMarker = "varDHCPDynList=newArray";
 constexpr std::string_view kListEndMarker = "varDHCPDynPara=newArray";
 constexpr size_t kValuesPerClient = 4;  // name, hardware address, IP address, lease
-
-// Connection kinds in code page 936: "wireless" and "unknown".
-constexpr char kWireless[] = "\xCE\xDE\xCF\xDF";
-constexpr char kUnknown[] = "\xCE\xB4\xD6\xAA";
 
 // A value without what stands before its opening quote, and without its
 // last character (the closing quote).
@@ -103,20 +100,25 @@ bool AppendHostRecords(std::string_view list_page, std::string_view station_page
 
     hosts->reserve(hosts->size() + entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
+        const ConnectionKind kind =
+            wireless[i] ? ConnectionKind::Wireless : ConnectionKind::Unknown;
         hosts->push_back(HostInfo{std::string(entries[i].ip), std::string(entries[i].mac),
-                                  std::string(entries[i].name),
-                                  wireless[i] ? kWireless : kUnknown});
+                                  std::string(entries[i].name), std::string(LabelOf(kind))});
     }
     return true;
 }
 
-std::optional<std::vector<HostInfo>> GetHostList(const Credentials& credentials) {
+std::optional<std::vector<HostInfo>> ReadAttachedHosts(const Credentials& credentials) {
     RequestFrame frame(credentials);
-    // Both pages are fetched before either is looked at.
-    const std::string list_page = frame.FetchPage(kListPage);
-    const std::string station_page = frame.FetchPage(kStationPage);
+    // Both pages are fetched before either is looked at. No text of theirs
+    // is wanted with its spaces, so each body goes as soon as its text is
+    // made: two large pages then hold no more than their texts and one body.
+    PageText list_page = frame.FetchPage(kListPage);
+    list_page.DiscardBody();
+    PageText station_page = frame.FetchPage(kStationPage);
+    station_page.DiscardBody();
     std::vector<HostInfo> hosts;
-    if (!AppendHostRecords(list_page, station_page, &hosts)) return std::nullopt;
+    if (!AppendHostRecords(list_page.text(), station_page.text(), &hosts)) return std::nullopt;
     return hosts;
 }
 

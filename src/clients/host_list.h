@@ -17,7 +17,7 @@ constexpr size_t kMaxHostRecords = 65536;
 
 // One record per client entry, in the router's order; nullopt when the list
 // page cannot be read, lacks the client array or holds too many entries.
-std::optional<std::vector<HostInfo>> GetHostList(const Credentials& credentials);
+std::optional<std::vector<HostInfo>> ReadAttachedHosts(const Credentials& credentials);
 
 // Appends one record per complete client entry of the list page, in the
 // router's order. False, appending nothing, when the page lacks the client

@@ -30,10 +30,10 @@ std::optional<std::string_view> CutLogText(std::string_view page) {
     return ClampedSubstr(page, text_at, semicolon - kTrailBeforeSemicolon - text_at);
 }
 
-std::optional<std::string> GetLog(const Credentials& credentials) {
+std::optional<std::string> ReadSystemLog(const Credentials& credentials) {
     RequestFrame frame(credentials);
-    const std::string page = frame.FetchPage(kLogPage);
-    const std::optional<std::string_view> text = CutLogText(page);
+    const PageText page = frame.FetchPage(kLogPage);
+    const std::optional<std::string_view> text = CutLogText(page.text());
     if (!text) return std::nullopt;
     return std::string(*text);
 }

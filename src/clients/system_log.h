@@ -10,7 +10,7 @@
 namespace wr745n::clients {
 
 // The log text; nullopt when the page cannot be read or lacks the log array.
-std::optional<std::string> GetLog(const Credentials& credentials);
+std::optional<std::string> ReadSystemLog(const Credentials& credentials);
 
 // The log array's body as the page text holds it; nullopt when the page
 // lacks the log array.

@@ -14,16 +14,14 @@ constexpr char kFactoryResetPath[] =
 
 }  // namespace
 
-bool RebootDevice(const Credentials& credentials) {
-    return SendInOwnFrame(credentials, kRebootPath);
-}
+bool Reboot(const Credentials& credentials) { return SendInOwnFrame(credentials, kRebootPath); }
 
-bool ManagementDevice(const Credentials& credentials) {
+bool RestoreFactorySettings(const Credentials& credentials) {
     return SendInOwnFrame(credentials, kFactoryResetPath);
 }
 
 bool RebootAfter(const Credentials& credentials, bool change_sent) {
-    RebootDevice(credentials);
+    Reboot(credentials);
     return change_sent;
 }
 

@@ -6,8 +6,8 @@
 
 namespace wr745n::device {
 
-bool RebootDevice(const Credentials& credentials);
-bool ManagementDevice(const Credentials& credentials);  // restore factory settings
+bool Reboot(const Credentials& credentials);
+bool RestoreFactorySettings(const Credentials& credentials);
 
 // Ends a change that the router applies on restart: reboots it whatever the
 // change gave, and gives back `change_sent`; the reboot's own result does

@@ -5,10 +5,10 @@
 
 namespace wr745n::device {
 
-bool IsDevice(const Credentials& credentials) {
+bool IsThisModel(const Credentials& credentials) {
     RequestFrame frame(credentials);
-    const std::string page = frame.FetchPage("/");
-    return page.find(kModelMarker) != std::string::npos;
+    const PageText page = frame.FetchPage("/");
+    return page.text().find(kModelMarker) != std::string::npos;
 }
 
 }  // namespace wr745n::device

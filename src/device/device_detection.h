@@ -6,6 +6,6 @@ namespace wr745n::device {
 
 // Whether the router's start page names the model; false also when the page
 // cannot be fetched.
-bool IsDevice(const Credentials& credentials);
+bool IsThisModel(const Credentials& credentials);
 
 }  // namespace wr745n::device

@@ -8,7 +8,7 @@ namespace wr745n::device {
 inline constexpr char kStatusMarker[] = "varstatusPara=newArray";
 
 // Elements 5 and 6 of the status array: quoted strings on lines of their own.
-inline constexpr FieldRequest kFirmware{4, 5, 4, 5};
-inline constexpr FieldRequest kHardware{5, 6, 4, 5};
+inline constexpr FieldRequest kFirmware = QuotedValueOnItsOwnLine(4);
+inline constexpr FieldRequest kHardware = QuotedValueOnItsOwnLine(5);
 
 }  // namespace wr745n::device

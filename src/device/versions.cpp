@@ -6,11 +6,11 @@
 
 namespace wr745n::device {
 
-std::optional<std::string> GetSoftwareVersion(const Credentials& credentials) {
+std::optional<std::string> ReadFirmwareVersion(const Credentials& credentials) {
     return QueryTextField(credentials, kStatusPage, kStatusMarker, kFirmware);
 }
 
-std::optional<std::string> GetHardwareVersion(const Credentials& credentials) {
+std::optional<std::string> ReadHardwareVersion(const Credentials& credentials) {
     return QueryTextField(credentials, kStatusPage, kStatusMarker, kHardware);
 }
 

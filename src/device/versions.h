@@ -9,7 +9,7 @@
 
 namespace wr745n::device {
 
-std::optional<std::string> GetSoftwareVersion(const Credentials& credentials);
-std::optional<std::string> GetHardwareVersion(const Credentials& credentials);
+std::optional<std::string> ReadFirmwareVersion(const Credentials& credentials);
+std::optional<std::string> ReadHardwareVersion(const Credentials& credentials);
 
 }  // namespace wr745n::device

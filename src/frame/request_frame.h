@@ -15,9 +15,7 @@ class RequestFrame {
 public:
     explicit RequestFrame(const Credentials& credentials);
 
-    std::string FetchPage(std::string_view path) {
-        return session_.FetchPage(path, authorization_);
-    }
+    PageText FetchPage(std::string_view path) { return session_.FetchPage(path, authorization_); }
     // True when the router answered with status 200.
     bool SendCommand(std::string_view path) {
         return session_.SendCommand(path, authorization_) == 0;

@@ -5,14 +5,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <bit>
 #include <chrono>
 #include <curl/curl.h>
 #include <optional>
+#include <utility>
 
 #include "common/http_limits.h"
 #include "common/router_address.h"
 #include "http/curl_setup.h"
-#include "http/page_text.h"
 
 namespace wr745n {
 
@@ -85,6 +87,14 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return Exchange::Clock::now() - *since > bound ? 1 : 0;
 }
 
+// Room for a body whose length was not announced (or is longer than it
+// said): doubling, so that appending stays linear, but in powers of two that
+// stop at the page limit, so the body never holds more than the limit.
+size_t BodyRoomFor(size_t needed) {
+    constexpr size_t kFirstRoom = size_t{16} * 1024;
+    return std::min(std::bit_ceil(std::max(needed, kFirstRoom)), kMaxPageBytes);
+}
+
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto& exchange = *static_cast<Exchange*>(user);
     const size_t bytes = size * count;
@@ -102,7 +112,9 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
             exchange.body.reserve(static_cast<size_t>(length));
         }
     }
-    if (exchange.body.size() + bytes > kMaxPageBytes) return CURL_WRITEFUNC_ERROR;
+    const size_t needed = exchange.body.size() + bytes;
+    if (needed > kMaxPageBytes) return CURL_WRITEFUNC_ERROR;
+    if (needed > exchange.body.capacity()) exchange.body.reserve(BodyRoomFor(needed));
     exchange.body.append(data, bytes);
     return bytes;
 }
@@ -180,11 +192,11 @@ int CHttpOperation::SendCommand(std::string_view path, std::string_view header) 
     return exchange.status == 200 ? 0 : -1;
 }
 
-std::string CHttpOperation::FetchPage(std::string_view path, std::string_view header) {
+PageText CHttpOperation::FetchPage(std::string_view path, std::string_view header) {
     Exchange exchange;
     exchange.read_body = true;
     if (!Perform(path, header, exchange) || exchange.status != 200) return {};
-    return BuildPageText(exchange.body);
+    return PageText(std::move(exchange.body));
 }
 
 }  // namespace wr745n

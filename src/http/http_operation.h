@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "http/curl_handles.h"
+#include "http/page_text.h"
 
 namespace wr745n {
 
@@ -25,7 +26,7 @@ public:
     int SendCommand(std::string_view path, std::string_view header);
 
     // The page text of `path` (see page_text.h), or empty on any failure.
-    std::string FetchPage(std::string_view path, std::string_view header);
+    PageText FetchPage(std::string_view path, std::string_view header);
 
     struct Exchange;  // one request's progress, shared with curl's callbacks
 

@@ -1,8 +1,12 @@
 #include "http/page_text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -131,13 +135,21 @@ char* CopyLines(std::string_view body, char* out) {
     return out;
 }
 
-}  // namespace
+// Pages that mention UTF-8 are read as such and converted, the whole page,
+// into code page 936; what cannot be converted becomes '?'.
+constexpr char kPageCharset[] = "UTF-8";
+constexpr char kHostCharset[] = "GBK";
 
-std::string BuildPageText(std::string_view body) {
-    if (body.empty()) return {};
+void OpenPageConversion(std::optional<CharsetConversion>& conversion) {
+    conversion.emplace(kPageCharset, kHostCharset, Unconvertible::SkipCharacter, "?");
+}
+
+// Builds the page text of `body` into `text`; true when it was converted.
+bool BuildText(std::string_view body, std::string& text) {
+    text.clear();
+    if (body.empty()) return false;
     const bool ends_with_line_feed = body.back() == '\n';
     // Every LF grows by one byte (CR LF) and an unterminated last line by two.
-    std::string text;
     text.resize(body.size() + CountLineFeeds(body) + (ends_with_line_feed ? 0 : 2) + kSlack);
     char* out = CopyLines(body, text.data());
     if (!ends_with_line_feed) {
@@ -147,9 +159,165 @@ std::string BuildPageText(std::string_view body) {
     text.resize(static_cast<size_t>(out - text.data()));
 
     // The mention is looked for after the spaces are gone, so a declaration
-    // written "charset = utf-8" is found too.
-    const bool utf8 = FindEither(text, "utf-8", "UTF-8") != std::string_view::npos;
-    if (utf8) return ConvertCharset(text, "UTF-8", "GBK");
+    // written "charset = utf-8" is found too. The conversion shrinks the
+    // text where it stands, so a page never needs a third copy.
+    if (FindEither(text, "utf-8", "UTF-8") == std::string_view::npos) return false;
+    std::optional<CharsetConversion> conversion;
+    OpenPageConversion(conversion);
+    return ConvertInPlace(*conversion, text);
+}
+
+// A stretch of the page text with the spaces the body held just before it
+// (none stood inside it).
+struct Piece {
+    size_t spaces_before = 0;
+    std::string_view bytes;
+};
+
+// The body read again as the page text was made from it, before any
+// conversion: after the spaces, either a run of bytes the text holds as
+// they are, or the CR LF of a line end.
+class BodyWalk {
+public:
+    explicit BodyWalk(std::string_view body) : body_(body) {}
+
+    bool Next(Piece& piece) {
+        const size_t spaces_from = at_;
+        while (at_ < body_.size() && body_[at_] == ' ') ++at_;
+        piece.spaces_before = at_ - spaces_from;
+        if (at_ == body_.size()) {
+            // A last line without a line feed ends in CR LF all the same.
+            if (closed_ || body_.empty() || body_.back() == '\n') return false;
+            closed_ = true;
+            piece.bytes = kLineEnd;
+            return true;
+        }
+        if (body_[at_] == '\n') {
+            ++at_;
+            piece.bytes = kLineEnd;
+            return true;
+        }
+        const size_t run_from = at_;
+        while (at_ < body_.size() && body_[at_] != ' ' && body_[at_] != '\n') ++at_;
+        piece.bytes = body_.substr(run_from, at_ - run_from);
+        return true;
+    }
+
+private:
+    static constexpr std::string_view kLineEnd = "\r\n";
+
+    std::string_view body_;
+    size_t at_ = 0;
+    bool closed_ = false;
+};
+
+// The pieces of a converted page text: one character at a time, converted
+// once more on its own. A space inside a character (among the bytes of one
+// UTF-8 sequence) counts before the next character.
+class ConvertedWalk {
+public:
+    explicit ConvertedWalk(std::string_view body) : body_(body) { OpenPageConversion(conversion_); }
+
+    bool Next(Piece& piece) {
+        if (!Fill()) return false;
+        const size_t length =
+            SourceCharacterLength(std::string_view(source_, filled_), kPageCharset);
+        piece.spaces_before = spaces_[0] + carried_spaces_;
+        carried_spaces_ = 0;
+        for (size_t i = 1; i < length; ++i) carried_spaces_ += spaces_[i];
+        if (static_cast<unsigned char>(source_[0]) < 0x80) {
+            converted_.assign(1, source_[0]);
+        } else {
+            converted_.clear();
+            conversion_->Convert(std::string_view(source_, length),
+                                 [&](std::string_view bytes, size_t) { converted_ += bytes; });
+        }
+        piece.bytes = converted_;
+        filled_ -= length;
+        std::memmove(source_, source_ + length, filled_);
+        std::memmove(spaces_, spaces_ + length, filled_ * sizeof spaces_[0]);
+        return true;
+    }
+
+private:
+    static constexpr size_t kLongestCharacter = 4;  // bytes of a UTF-8 sequence
+
+    // Looks as far ahead as a character can reach; false at the end.
+    bool Fill() {
+        while (filled_ < kLongestCharacter) {
+            if (run_.bytes.empty() && !body_.Next(run_)) break;
+            source_[filled_] = run_.bytes.front();
+            spaces_[filled_] = std::exchange(run_.spaces_before, 0);
+            run_.bytes.remove_prefix(1);
+            ++filled_;
+        }
+        return filled_ > 0;
+    }
+
+    BodyWalk body_;
+    std::optional<CharsetConversion> conversion_;
+    Piece run_;  // what is left of the body's current run
+    char source_[kLongestCharacter] = {};
+    size_t spaces_[kLongestCharacter] = {};
+    size_t filled_ = 0;
+    size_t carried_spaces_ = 0;
+    std::string converted_;
+};
+
+// Collects the value [from, to) of `text` with its spaces from the pieces
+// of `walk`, which must rebuild the text exactly; nullopt when they do not.
+template <class Walk>
+std::optional<std::string> PutSpacesBack(const std::string& text, size_t from, size_t to,
+                                         Walk& walk) {
+    std::string held;
+    Piece piece;
+    // Up to the piece that starts at or after the value's end: the spaces
+    // before it are the value's trailing ones.
+    for (size_t at = 0; at < text.size() && at <= to; at += piece.bytes.size()) {
+        if (!walk.Next(piece) || text.compare(at, piece.bytes.size(), piece.bytes) != 0) {
+            return std::nullopt;
+        }
+        if (at >= from) held.append(piece.spaces_before, ' ');
+        const size_t first = std::max(at, from);
+        const size_t last = std::min(at + piece.bytes.size(), to);
+        if (first < last) held.append(text, first, last - first);
+    }
+    return held;
+}
+
+}  // namespace
+
+PageText::PageText(std::string body) : body_(std::move(body)) {
+    converted_ = BuildText(body_, text_);
+}
+
+void PageText::DiscardBody() { std::string().swap(body_); }
+
+std::string PageText::WithSpaces(std::string_view value) const {
+    const std::less_equal<const char*> not_after;
+    const char* const begin = text_.data();
+    if (value.data() == nullptr || !not_after(begin, value.data()) ||
+        !not_after(value.data() + value.size(), begin + text_.size())) {
+        return {};
+    }
+    const auto from = static_cast<size_t>(value.data() - begin);
+    const size_t to = from + value.size();
+    std::optional<std::string> held;
+    if (converted_) {
+        ConvertedWalk walk(body_);
+        held = PutSpacesBack(text_, from, to, walk);
+    } else {
+        BodyWalk walk(body_);
+        held = PutSpacesBack(text_, from, to, walk);
+    }
+    // A walk that does not rebuild the text (the body was discarded) puts
+    // no space back.
+    return held ? std::move(*held) : std::string(value);
+}
+
+std::string BuildPageText(std::string_view body) {
+    std::string text;
+    BuildText(body, text);
     return text;
 }
 

@@ -10,6 +10,7 @@
 
 #include "clients/host_list.h"
 #include "clients/system_log.h"
+#include "common/vocabulary.h"
 #include "device/commands.h"
 #include "device/device_detection.h"
 #include "device/versions.h"
@@ -78,7 +79,8 @@ WR745N_EXPORT int IsDevice(std::string address, std::string user, std::string pa
     // Always 0: the answer is the boolean, left alone when the check cannot run.
     if (isThisModel == nullptr) return kSuccess;
     try {
-        *isThisModel = wr745n::device::IsDevice(Credentials::FromCaller(address, user, password));
+        *isThisModel =
+            wr745n::device::IsThisModel(Credentials::FromCaller(address, user, password));
     } catch (...) {
     }
     return kSuccess;
@@ -86,111 +88,112 @@ WR745N_EXPORT int IsDevice(std::string address, std::string user, std::string pa
 
 WR745N_EXPORT int GetSoftwareVersion(std::string address, std::string user, std::string password,
                                      std::string* firmwareVersion) {
-    return QueryInto(address, user, password, firmwareVersion, wr745n::device::GetSoftwareVersion);
+    return QueryInto(address, user, password, firmwareVersion, wr745n::device::ReadFirmwareVersion);
 }
 
 WR745N_EXPORT int GetHardwareVersion(std::string address, std::string user, std::string password,
                                      std::string* hardwareVersion) {
-    return QueryInto(address, user, password, hardwareVersion, wr745n::device::GetHardwareVersion);
+    return QueryInto(address, user, password, hardwareVersion, wr745n::device::ReadHardwareVersion);
 }
 
 WR745N_EXPORT int RebootDevice(std::string address, std::string user, std::string password) {
-    return RunChange(address, user, password, wr745n::device::RebootDevice);
+    return RunChange(address, user, password, wr745n::device::Reboot);
 }
 
 WR745N_EXPORT int ManagementDevice(std::string address, std::string user, std::string password) {
-    return RunChange(address, user, password, wr745n::device::ManagementDevice);
+    return RunChange(address, user, password, wr745n::device::RestoreFactorySettings);
 }
 
 WR745N_EXPORT int IsWifiEnable(std::string address, std::string user, std::string password,
                                bool* enabled) {
-    return QueryInto(address, user, password, enabled, wr745n::wireless::IsWifiEnable);
+    return QueryInto(address, user, password, enabled, wr745n::wireless::IsRadioOn);
 }
 
 WR745N_EXPORT int GetWifiSSID(std::string address, std::string user, std::string password,
                               std::string* ssid) {
-    return QueryInto(address, user, password, ssid, wr745n::wireless::GetWifiSSID);
+    return QueryInto(address, user, password, ssid, wr745n::wireless::ReadNetworkName);
 }
 
 WR745N_EXPORT int GetWifiChannel(std::string address, std::string user, std::string password,
                                  int* channel) {
-    return QueryInto(address, user, password, channel, wr745n::wireless::GetWifiChannel);
+    return QueryInto(address, user, password, channel, wr745n::wireless::ReadChannel);
 }
 
 WR745N_EXPORT int GetWifiEncry(std::string address, std::string user, std::string password,
                                int* encryptionMode) {
     // A page that names no known mode is a success that writes nothing.
     return RunQuery(address, user, password, encryptionMode != nullptr,
-                    wr745n::wireless::GetWifiEncry,
-                    [&](const wr745n::wireless::EncryptionReading& reading) noexcept {
-                        if (reading.mode) *encryptionMode = *reading.mode;
+                    wr745n::wireless::ReadSecurityMode,
+                    [&](const wr745n::wireless::SecurityReading& reading) noexcept {
+                        if (reading.mode) *encryptionMode = wr745n::NumberOf(*reading.mode);
                     });
 }
 
 WR745N_EXPORT int GetWifiPasswd(std::string address, std::string user, std::string password,
                                 std::string* passphrase) {
-    return QueryInto(address, user, password, passphrase, wr745n::wireless::GetWifiPasswd);
+    return QueryInto(address, user, password, passphrase, wr745n::wireless::ReadPassphrase);
 }
 
 WR745N_EXPORT int SetWifiEnable(std::string address, std::string user, std::string password,
                                 bool enable) {
     return RunChange(address, user, password, [&](const Credentials& c) {
-        return wr745n::wireless::SetWifiEnable(c, enable);
+        return wr745n::wireless::SwitchRadio(c, enable);
     });
 }
 
 WR745N_EXPORT int SetWifiSSID(std::string address, std::string user, std::string password,
                               const char* ssid) {
     return RunChange(address, user, password, [&](const Credentials& c) {
-        return wr745n::wireless::SetWifiSSID(c, TextArgument(ssid));
+        return wr745n::wireless::RenameNetwork(c, TextArgument(ssid));
     });
 }
 
 WR745N_EXPORT int SetWifiChannel(std::string address, std::string user, std::string password,
                                  int channel) {
     return RunChange(address, user, password, [&](const Credentials& c) {
-        return wr745n::wireless::SetWifiChannel(c, channel);
+        return wr745n::wireless::ChangeChannel(c, channel);
     });
 }
 
 WR745N_EXPORT int SetWifiEncry(std::string address, std::string user, std::string password,
                                int encryptionMode, const char* key) {
     return RunChange(address, user, password, [&](const Credentials& c) {
-        return wr745n::wireless::SetWifiEncry(c, encryptionMode, TextArgument(key));
+        return wr745n::wireless::ChangeSecurity(c, wr745n::SecurityModeNumbered(encryptionMode),
+                                                TextArgument(key));
     });
 }
 
 WR745N_EXPORT int SetWifiPasswd(std::string address, std::string user, std::string password,
                                 const char* key) {
     return RunChange(address, user, password, [&](const Credentials& c) {
-        return wr745n::wireless::SetWifiPasswd(c, TextArgument(key));
+        return wr745n::wireless::ChangeKey(c, TextArgument(key));
     });
 }
 
 WR745N_EXPORT int GetRouteWanStatus(std::string address, std::string user, std::string password,
                                     bool* linkUp) {
-    return QueryInto(address, user, password, linkUp, wr745n::wan::GetRouteWanStatus);
+    return QueryInto(address, user, password, linkUp, wr745n::wan::IsLinkUp);
 }
 
 WR745N_EXPORT int GetRouteWanIp(std::string address, std::string user, std::string password,
                                 std::string* ip) {
-    return QueryInto(address, user, password, ip, wr745n::wan::GetRouteWanIp);
+    return QueryInto(address, user, password, ip, wr745n::wan::ReadWanIp);
 }
 
 WR745N_EXPORT int GetRouteWanMask(std::string address, std::string user, std::string password,
                                   std::string* mask) {
-    return QueryInto(address, user, password, mask, wr745n::wan::GetRouteWanMask);
+    return QueryInto(address, user, password, mask, wr745n::wan::ReadWanMask);
 }
 
 WR745N_EXPORT int GetRouteWanGateway(std::string address, std::string user, std::string password,
                                      std::string* gateway) {
-    return QueryInto(address, user, password, gateway, wr745n::wan::GetRouteWanGateway);
+    return QueryInto(address, user, password, gateway, wr745n::wan::ReadGateway);
 }
 
 WR745N_EXPORT int GetRouteWanDNS(std::string address, std::string user, std::string password,
                                  std::string* dns1, std::string* dns2) {
     return RunQuery(address, user, password, dns1 != nullptr && dns2 != nullptr,
-                    wr745n::wan::GetRouteWanDNS, [&](wr745n::wan::DnsServers&& servers) noexcept {
+                    wr745n::wan::ReadDnsServers, [&](wr745n::wan::DnsServers&& servers) noexcept {
                         *dns1 = std::move(servers.first);
                         *dns2 = std::move(servers.second);
                     });
@@ -198,13 +201,13 @@ WR745N_EXPORT int GetRouteWanDNS(std::string address, std::string user, std::str
 
 WR745N_EXPORT int GetRouteDialMode(std::string address, std::string user, std::string password,
                                    int* dialMode) {
-    return QueryInto(address, user, password, dialMode, wr745n::wan::GetRouteDialMode);
+    return QueryInto(address, user, password, dialMode, wr745n::wan::ReadReportedDialMode);
 }
 
 WR745N_EXPORT int GetRouteAccount(std::string address, std::string user, std::string password,
                                   std::string* account, std::string* password_out) {
     return RunQuery(address, user, password, account != nullptr && password_out != nullptr,
-                    wr745n::wan::GetRouteAccount, [&](wr745n::wan::PppoeAccount&& found) noexcept {
+                    wr745n::wan::ReadPppoeAccount, [&](wr745n::wan::PppoeAccount&& found) noexcept {
                         *account = std::move(found.name);
                         *password_out = std::move(found.password);
                     });
@@ -213,21 +216,22 @@ WR745N_EXPORT int GetRouteAccount(std::string address, std::string user, std::st
 WR745N_EXPORT int SetRouteDialMode(std::string address, std::string user, std::string password,
                                    int dialMode) {
     return RunChange(address, user, password, [&](const Credentials& c) {
-        return wr745n::wan::SetRouteDialMode(c, dialMode);
+        return wr745n::wan::ChangeConnectionType(c, wr745n::ConnectionTypeOfDialMode(dialMode));
     });
 }
 
 WR745N_EXPORT int SetRouteAccount(std::string address, std::string user, std::string password,
                                   const char* account, const char* pppoePassword) {
     return RunChange(address, user, password, [&](const Credentials& c) {
-        return wr745n::wan::SetRouteAccount(c, TextArgument(account), TextArgument(pppoePassword));
+        return wr745n::wan::ChangePppoeAccount(c, TextArgument(account),
+                                               TextArgument(pppoePassword));
     });
 }
 
 WR745N_EXPORT int GetHostList(std::string address, std::string user, std::string password,
                               std::vector<HostInfo>* hosts) {
     // Room is made first, so the records are appended whole or not at all.
-    return RunQuery(address, user, password, hosts != nullptr, wr745n::clients::GetHostList,
+    return RunQuery(address, user, password, hosts != nullptr, wr745n::clients::ReadAttachedHosts,
                     [&](std::vector<HostInfo>&& found) {
                         hosts->reserve(hosts->size() + found.size());
                         hosts->insert(hosts->end(), std::make_move_iterator(found.begin()),
@@ -237,7 +241,7 @@ WR745N_EXPORT int GetHostList(std::string address, std::string user, std::string
 
 WR745N_EXPORT int GetLog(std::string address, std::string user, std::string password,
                          std::string* log) {
-    return QueryInto(address, user, password, log, wr745n::clients::GetLog);
+    return QueryInto(address, user, password, log, wr745n::clients::ReadSystemLog);
 }
 
 // NOLINTEND(performance-unnecessary-value-param)

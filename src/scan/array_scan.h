@@ -22,6 +22,27 @@ struct FieldRequest {
     int trail;
 };
 
+// The shapes the router's arrays give their elements, by the comma in front
+// of the element (CR LF is the line end every line of a page text has).
+
+// A quoted value that starts a line of its own: comma, CR, LF, quote, value,
+// quote, comma. The raw text is the value without its quotes.
+constexpr FieldRequest QuotedValueOnItsOwnLine(int comma) { return {comma, comma + 1, 4, 5}; }
+
+// Everything up to the next comma: for a number on its own line, CR, LF and
+// the digits, which read as that number.
+constexpr FieldRequest WholeElement(int comma) { return {comma, comma + 1, 1, 1}; }
+
+// One quoted element that holds two values split by a comma, directly after
+// the comma: quote, first, comma, second, quote, comma. The raw text keeps
+// the opening quote and leaves out the closing one.
+constexpr FieldRequest QuotedPairOnTheSameLine(int comma) { return {comma, comma + 2, 1, 2}; }
+
+// Two quoted values, each starting a line of its own. The raw text runs
+// from the first opening quote to the second value, without its closing
+// quote: quote, first, quote, comma, CR, LF, quote, second.
+constexpr FieldRequest TwoQuotedLines(int comma) { return {comma, comma + 2, 3, 4}; }
+
 // The raw text of one field; nullopt ("not found") only for an empty page
 // text or a missing marker.
 std::optional<std::string_view> ScanArrayField(std::string_view text, std::string_view marker,

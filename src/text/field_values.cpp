@@ -6,14 +6,14 @@
 namespace wr745n {
 
 std::string_view ClampedSubstr(std::string_view text, long long start, long long count) {
-    if (count <= 0 || start < 0 || static_cast<unsigned long long>(start) >= text.size()) return {};
+    if (count < 0 || start < 0 || static_cast<unsigned long long>(start) >= text.size()) return {};
     const size_t from = static_cast<size_t>(start);
     const size_t length = std::min(static_cast<size_t>(count), text.size() - from);
     return text.substr(from, length);
 }
 
 std::string_view ClampedTail(std::string_view text, long long start) {
-    if (start < 0 || static_cast<unsigned long long>(start) >= text.size()) return {};
+    if (start < 0 || static_cast<unsigned long long>(start) > text.size()) return {};
     return text.substr(static_cast<size_t>(start));
 }
 

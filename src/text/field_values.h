@@ -8,8 +8,12 @@ namespace wr745n {
 
 // text.substr(start, count), clamped: a negative count or a start outside
 // the text gives the empty text, a count past the end is cut at the end.
+// A count of 0 at a start inside the text gives an empty view that still
+// points there, between the characters that bound it; an empty text that
+// fell outside points nowhere (its data() is null).
 std::string_view ClampedSubstr(std::string_view text, long long start, long long count);
-// From `start` to the end of the text, clamped the same way.
+// From `start` to the end of the text, clamped the same way; a start at the
+// very end gives the empty view that points there.
 std::string_view ClampedTail(std::string_view text, long long start);
 
 // Reads a decimal number the way C's atoi does: leading white space is

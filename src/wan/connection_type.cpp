@@ -12,10 +12,6 @@
 namespace wr745n::wan {
 namespace {
 
-constexpr int kModeStatic = 0;
-constexpr int kModeDynamic = 1;
-constexpr int kModePppoe = 2;
-
 constexpr char kUnsetAddress[] = "0.0.0.0";
 // "The subnet mask is not correct, the operation cannot be completed! Please
 // check whether the wireless router is connected correctly!" in code page 936.
@@ -34,22 +30,22 @@ struct CurrentSettings {
 
 CurrentSettings ReadCurrentSettings(const Credentials& credentials) {
     CurrentSettings now;
-    now.ip = GetRouteWanIp(credentials);
-    now.mask = GetRouteWanMask(credentials);
-    now.gateway = GetRouteWanGateway(credentials);
-    now.account = GetRouteAccount(credentials);
-    now.dns = GetRouteWanDNS(credentials);
+    now.ip = ReadWanIp(credentials);
+    now.mask = ReadWanMask(credentials);
+    now.gateway = ReadGateway(credentials);
+    now.account = ReadPppoeAccount(credentials);
+    now.dns = ReadDnsServers(credentials);
     return now;
 }
 
-// The form for `mode`, or nullopt when none may be sent. Values that could
+// The form for `type`, or nullopt when none may be sent. Values that could
 // not be read are never sent: they would overwrite the router's settings
 // with empty ones.
-std::optional<std::string> ChooseForm(int mode, const CurrentSettings& now) {
-    switch (mode) {
-        case kModeDynamic:
+std::optional<std::string> ChooseForm(ConnectionType type, const CurrentSettings& now) {
+    switch (type) {
+        case ConnectionType::Dynamic:
             return BuildDynamicIpForm();
-        case kModeStatic:
+        case ConnectionType::Static:
             if (!now.ip || !now.mask || !now.gateway || !now.dns) return std::nullopt;
             if (*now.mask == kUnsetAddress || *now.ip == kUnsetAddress ||
                 *now.gateway == kUnsetAddress) {
@@ -58,12 +54,11 @@ std::optional<std::string> ChooseForm(int mode, const CurrentSettings& now) {
             }
             return BuildStaticIpForm(
                 {*now.ip, *now.mask, *now.gateway, now.dns->first, now.dns->second});
-        case kModePppoe:
+        case ConnectionType::Pppoe:
             if (!now.account) return std::nullopt;
             return BuildPppoeForm(now.account->name, now.account->password);
-        default:
-            return std::nullopt;
     }
+    return std::nullopt;
 }
 
 bool SendForm(const Credentials& credentials, const std::optional<std::string>& form) {
@@ -72,13 +67,14 @@ bool SendForm(const Credentials& credentials, const std::optional<std::string>& 
 
 }  // namespace
 
-bool SetRouteDialMode(const Credentials& credentials, int mode) {
+bool ChangeConnectionType(const Credentials& credentials, std::optional<ConnectionType> type) {
     const CurrentSettings now = ReadCurrentSettings(credentials);
-    return device::RebootAfter(credentials, SendForm(credentials, ChooseForm(mode, now)));
+    const std::optional<std::string> form = type ? ChooseForm(*type, now) : std::nullopt;
+    return device::RebootAfter(credentials, SendForm(credentials, form));
 }
 
-bool SetRouteAccount(const Credentials& credentials, std::string_view account,
-                     std::string_view password) {
+bool ChangePppoeAccount(const Credentials& credentials, std::string_view account,
+                        std::string_view password) {
     return device::RebootAfter(credentials,
                                SendForm(credentials, BuildPppoeForm(account, password)));
 }

@@ -17,39 +17,40 @@ std::pair<std::string_view, std::string_view> SplitAccountField(std::string_view
     return {ClampedSubstr(raw, 1, comma - 2), ClampedTail(raw, comma + 4)};
 }
 
-std::optional<bool> GetRouteWanStatus(const Credentials& credentials) {
+std::optional<bool> IsLinkUp(const Credentials& credentials) {
     return QueryArrayField(credentials, kStatusPage, kWanMarker, kLinkStatus, ReadFlag);
 }
 
-std::optional<std::string> GetRouteWanIp(const Credentials& credentials) {
+std::optional<std::string> ReadWanIp(const Credentials& credentials) {
     return QueryTextField(credentials, kStatusPage, kWanMarker, kIp);
 }
 
-std::optional<std::string> GetRouteWanMask(const Credentials& credentials) {
+std::optional<std::string> ReadWanMask(const Credentials& credentials) {
     return QueryTextField(credentials, kStatusPage, kWanMarker, kMask);
 }
 
-std::optional<std::string> GetRouteWanGateway(const Credentials& credentials) {
+std::optional<std::string> ReadGateway(const Credentials& credentials) {
     return QueryTextField(credentials, kStatusPage, kWanMarker, kGateway);
 }
 
-std::optional<DnsServers> GetRouteWanDNS(const Credentials& credentials) {
+std::optional<DnsServers> ReadDnsServers(const Credentials& credentials) {
     return QueryArrayField(credentials, kStatusPage, kWanMarker, kDns, [](std::string_view raw) {
         const auto [first, second] = SplitDnsField(raw);
         return DnsServers{std::string(first), std::string(second)};
     });
 }
 
-std::optional<int> GetRouteDialMode(const Credentials& credentials) {
+std::optional<int> ReadReportedDialMode(const Credentials& credentials) {
     return QueryArrayField(credentials, kStatusPage, kWanMarker, kDialMode, ReadDecimal);
 }
 
-std::optional<PppoeAccount> GetRouteAccount(const Credentials& credentials) {
-    return QueryArrayField(credentials, kPppoePage, kPppoeMarker, kAccount,
-                           [](std::string_view raw) {
-                               const auto [name, password] = SplitAccountField(raw);
-                               return PppoeAccount{std::string(name), std::string(password)};
-                           });
+std::optional<PppoeAccount> ReadPppoeAccount(const Credentials& credentials) {
+    return QueryPageFields(
+        credentials, kPppoePage, kPppoeMarker, std::array{kAccount},
+        [](const PageText& page, const auto& raw) {
+            const auto [name, password] = SplitAccountField(raw[0]);
+            return PppoeAccount{page.WithSpaces(name), page.WithSpaces(password)};
+        });
 }
 
 }  // namespace wr745n::wan

@@ -22,15 +22,18 @@ struct PppoeAccount {
     std::string password;
 };
 
-std::optional<bool> GetRouteWanStatus(const Credentials& credentials);
-std::optional<std::string> GetRouteWanIp(const Credentials& credentials);
-std::optional<std::string> GetRouteWanMask(const Credentials& credentials);
-std::optional<std::string> GetRouteWanGateway(const Credentials& credentials);
-std::optional<DnsServers> GetRouteWanDNS(const Credentials& credentials);
-// The connection type in the router's own numbering (dynamic 0, static 1,
-// PPPoE 2).
-std::optional<int> GetRouteDialMode(const Credentials& credentials);
-std::optional<PppoeAccount> GetRouteAccount(const Credentials& credentials);
+std::optional<bool> IsLinkUp(const Credentials& credentials);
+std::optional<std::string> ReadWanIp(const Credentials& credentials);
+std::optional<std::string> ReadWanMask(const Credentials& credentials);
+std::optional<std::string> ReadGateway(const Credentials& credentials);
+std::optional<DnsServers> ReadDnsServers(const Credentials& credentials);
+// The connection type's number as the status page holds it, in the
+// router's own numbering (ConnectionTypeReportedAs tells the type), any
+// other number as it is.
+std::optional<int> ReadReportedDialMode(const Credentials& credentials);
+// The account name and password as the router holds them, spaces included,
+// so that a change that sends them back keeps them.
+std::optional<PppoeAccount> ReadPppoeAccount(const Credentials& credentials);
 
 // The DNS field `"a,b` (opening quote kept, closing one cut) into a and b.
 std::pair<std::string_view, std::string_view> SplitDnsField(std::string_view raw);

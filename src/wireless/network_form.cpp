@@ -53,24 +53,24 @@ std::string BuildNetworkForm(std::string_view ssid, int channel, bool enabled) {
     return form;
 }
 
-bool SetWifiEnable(const Credentials& credentials, bool enable) {
-    const std::optional<std::string> ssid = GetWifiSSID(credentials);
-    const std::optional<int> channel = GetWifiChannel(credentials);
+bool SwitchRadio(const Credentials& credentials, bool on) {
+    const std::optional<std::string> ssid = ReadNetworkName(credentials);
+    const std::optional<int> channel = ReadChannel(credentials);
     if (!ssid || !channel) return false;
-    return SendInOwnFrame(credentials, BuildNetworkForm(*ssid, *channel, enable));
+    return SendInOwnFrame(credentials, BuildNetworkForm(*ssid, *channel, on));
 }
 
-bool SetWifiSSID(const Credentials& credentials, std::string_view ssid) {
-    const std::optional<bool> enabled = IsWifiEnable(credentials);
-    const std::optional<int> channel = GetWifiChannel(credentials);
+bool RenameNetwork(const Credentials& credentials, std::string_view ssid) {
+    const std::optional<bool> enabled = IsRadioOn(credentials);
+    const std::optional<int> channel = ReadChannel(credentials);
     return ChangeWhileOn(
         credentials, enabled,
         channel ? std::optional(BuildNetworkForm(ssid, *channel, true)) : std::nullopt);
 }
 
-bool SetWifiChannel(const Credentials& credentials, int channel) {
-    const std::optional<bool> enabled = IsWifiEnable(credentials);
-    const std::optional<std::string> ssid = GetWifiSSID(credentials);
+bool ChangeChannel(const Credentials& credentials, int channel) {
+    const std::optional<bool> enabled = IsRadioOn(credentials);
+    const std::optional<std::string> ssid = ReadNetworkName(credentials);
     return ChangeWhileOn(
         credentials, enabled,
         ssid ? std::optional(BuildNetworkForm(*ssid, channel, true)) : std::nullopt);

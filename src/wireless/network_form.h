@@ -11,9 +11,9 @@
 
 namespace wr745n::wireless {
 
-bool SetWifiEnable(const Credentials& credentials, bool enable);
-bool SetWifiSSID(const Credentials& credentials, std::string_view ssid);
-bool SetWifiChannel(const Credentials& credentials, int channel);
+bool SwitchRadio(const Credentials& credentials, bool on);
+bool RenameNetwork(const Credentials& credentials, std::string_view ssid);
+bool ChangeChannel(const Credentials& credentials, int channel);
 
 // The network form request for these values, with the "on" or "off" tail.
 std::string BuildNetworkForm(std::string_view ssid, int channel, bool enabled);

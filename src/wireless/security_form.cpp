@@ -26,58 +26,63 @@ constexpr char kWepStart[] =
     "&radiusPort=1812&radiusSecret=&intervalWpa=0&secType=1&wepSecOpt=3&keytype=1&keynum=1"
     "&key1=";
 constexpr char kWepTail[] = "&length1=5&key2=&length2=0&key3=&length3=0&key4=&length4=0";
-// Pre-shared key: modes 2..4 are options 1..3, written between these two.
+// Pre-shared key: the option number goes between these two.
 constexpr char kPskStart[] = "?secType=3&pskSecOpt=";
 constexpr char kPskAfterOption[] = "&pskCipher=3&pskSecret=";
-
-constexpr int kModeNone = 0;
-constexpr int kModeWep = 1;
-constexpr int kFirstPskMode = 2;
-constexpr int kLastPskMode = 4;
 
 // "Encryption is not switched on, no password needs to be set" in code page 936.
 constexpr char kNoEncryptionMessage[] =
     "\xCE\xB4\xBF\xAA\xC6\xF4\xBC\xD3\xC3\xDC\xB7\xFE\xCE\xF1\xA3\xAC"
     "\xCE\xDE\xD0\xE8\xC9\xE8\xD6\xC3\xC3\xDC\xC2\xEB";
 
-bool SendSecurityForm(const Credentials& credentials, int mode, std::string_view key) {
-    const std::optional<std::string> form = BuildSecurityForm(mode, key);
-    return form && SendInOwnFrame(credentials, *form);
+// The router's own number for a pre-shared key option: 1, 2 or 3.
+int PskOptionOf(SecurityMode mode) {
+    return mode == SecurityMode::Psk1 ? 1 : mode == SecurityMode::Psk2 ? 2 : 3;
+}
+
+bool SendSecurityForm(const Credentials& credentials, SecurityMode mode, std::string_view key) {
+    return SendInOwnFrame(credentials, BuildSecurityForm(mode, key));
 }
 
 }  // namespace
 
-std::optional<std::string> BuildSecurityForm(int mode, std::string_view key) {
+std::string BuildSecurityForm(SecurityMode mode, std::string_view key) {
     std::string form = kSecurityPage;
-    if (mode == kModeNone) {
-        form += kNoSecurityStart;
-        form += kFieldsAfterPskSecret;
-    } else if (mode == kModeWep) {
-        form += kWepStart;
-        AppendFormValue(form, key);
-        form += kWepTail;
-    } else if (mode >= kFirstPskMode && mode <= kLastPskMode) {
-        form += kPskStart;
-        form += std::to_string(mode - kFirstPskMode + 1);
-        form += kPskAfterOption;
-        AppendFormValue(form, key);
-        form += kFieldsAfterPskSecret;
-    } else {
-        return std::nullopt;
+    switch (mode) {
+        case SecurityMode::None:
+            form += kNoSecurityStart;
+            form += kFieldsAfterPskSecret;
+            break;
+        case SecurityMode::Wep:
+            form += kWepStart;
+            AppendFormValue(form, key);
+            form += kWepTail;
+            break;
+        case SecurityMode::Psk1:
+        case SecurityMode::Psk2:
+        case SecurityMode::Psk3:
+            form += kPskStart;
+            form += std::to_string(PskOptionOf(mode));
+            form += kPskAfterOption;
+            AppendFormValue(form, key);
+            form += kFieldsAfterPskSecret;
+            break;
     }
     form += kSaveField;
     return form;
 }
 
-bool SetWifiEncry(const Credentials& credentials, int mode, std::string_view key) {
-    return device::RebootAfter(credentials, SendSecurityForm(credentials, mode, key));
+bool ChangeSecurity(const Credentials& credentials, std::optional<SecurityMode> mode,
+                    std::string_view key) {
+    return device::RebootAfter(credentials, mode && SendSecurityForm(credentials, *mode, key));
 }
 
-bool SetWifiPasswd(const Credentials& credentials, std::string_view key) {
-    // Stays 0 when the mode cannot be read or is not one we know.
-    const std::optional<EncryptionReading> reading = GetWifiEncry(credentials);
-    const int mode = reading ? reading->mode.value_or(kModeNone) : kModeNone;
-    if (mode == kModeNone) {
+bool ChangeKey(const Credentials& credentials, std::string_view key) {
+    // Counts as no security when the mode cannot be read or is not one we know.
+    const std::optional<SecurityReading> reading = ReadSecurityMode(credentials);
+    const SecurityMode mode =
+        reading ? reading->mode.value_or(SecurityMode::None) : SecurityMode::None;
+    if (mode == SecurityMode::None) {
         ShowMessage(kNoEncryptionMessage);
         return device::RebootAfter(credentials, false);
     }

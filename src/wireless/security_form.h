@@ -7,15 +7,19 @@
 #include <string>
 #include <string_view>
 
+#include "common/vocabulary.h"
 #include "frame/credentials.h"
 
 namespace wr745n::wireless {
 
-bool SetWifiEncry(const Credentials& credentials, int mode, std::string_view key);
-bool SetWifiPasswd(const Credentials& credentials, std::string_view key);
+// `mode` is empty for a number that names no mode: no form is sent, and the
+// router is rebooted all the same.
+bool ChangeSecurity(const Credentials& credentials, std::optional<SecurityMode> mode,
+                    std::string_view key);
+bool ChangeKey(const Credentials& credentials, std::string_view key);
 
-// The security form request for `mode` (0..4) with `key`; nullopt for any
-// other mode.
-std::optional<std::string> BuildSecurityForm(int mode, std::string_view key);
+// The security form request for `mode` with `key` (which no security leaves
+// out).
+std::string BuildSecurityForm(SecurityMode mode, std::string_view key);
 
 }  // namespace wr745n::wireless

@@ -10,13 +10,14 @@ inline constexpr char kWirelessMarker[] = "varwlanPara=newArray";
 
 // Network page: the name is a quoted string on its own line, the flag and
 // the channel are numbers.
-inline constexpr FieldRequest kSsid{2, 3, 4, 5};
-inline constexpr FieldRequest kEnabled{7, 8, 1, 1};
-inline constexpr FieldRequest kChannel{9, 10, 1, 1};
-// Security page.
-inline constexpr FieldRequest kSecuritySwitch{0, 1, 1, 1};
-inline constexpr FieldRequest kSecurityType{1, 2, 1, 1};
-inline constexpr FieldRequest kPskOptions{2, 3, 1, 1};
-inline constexpr FieldRequest kPassphrase{8, 9, 4, 5};
+inline constexpr FieldRequest kSsid = QuotedValueOnItsOwnLine(2);
+inline constexpr FieldRequest kEnabled = WholeElement(7);
+inline constexpr FieldRequest kChannel = WholeElement(9);
+// Security page: the switch and the type are numbers, the PSK options a
+// text of codes, the passphrase a quoted string on its own line.
+inline constexpr FieldRequest kSecuritySwitch = WholeElement(0);
+inline constexpr FieldRequest kSecurityType = WholeElement(1);
+inline constexpr FieldRequest kPskOptions = WholeElement(2);
+inline constexpr FieldRequest kPassphrase = QuotedValueOnItsOwnLine(8);
 
 }  // namespace wr745n::wireless

@@ -33,6 +33,25 @@ header_messages=$(grep -oP '"\K[^\x00-\x7F][^"]*(?=")' "$header" | sort -u)
 [ "$page_messages" = "$header_messages" ] ||
   fail "the messages differ: page [$page_messages] header [$header_messages]"
 
+# The texts that keep their spaces: the same sentence in the header, the page
+# and the README, each read with its lines joined.
+sentence="these five texts come back as the router holds them, spaces included; the other texts lose their spaces"
+joined() { tr '\n' ' ' | sed -e 's|//||g' -e 's/  */ /g'; }
+sed -n 's|^// ||p' "$header" | joined | grep -qF "$sentence" || fail "header: no sentence \"$sentence\""
+sed -e '/^\./d' -e 's/\\(dq/"/g' "$page" | joined | grep -qF "$sentence" ||
+  fail "page: no sentence \"$sentence\""
+joined <"$1/README.md" | grep -qF "$sentence" || fail "README: no sentence \"$sentence\""
+
+# Every constant the header names in zolvex::wr745n has its place in the
+# page's CONSTANTS section.
+constants_section=$(sed -n '/^\.SH CONSTANTS/,/^\.SH [^C]/p' "$page")
+mapfile -t constants < <(sed -n '/^namespace zolvex::wr745n {/,/^}/p' "$header" |
+  grep -oE '\b(k[A-Z][A-Za-z0-9]*|enum [A-Za-z]+)' | sed 's/^enum //' | sort -u)
+[ "${#constants[@]}" -gt 0 ] || fail "header: no constants in zolvex::wr745n"
+for constant in "${constants[@]}"; do
+  grep -qw -- "$constant" <<<"$constants_section" || fail "page: CONSTANTS does not name $constant"
+done
+
 if command -v groff >/dev/null; then
   warnings=$(LC_ALL=C.UTF-8 groff -k -man -ww -z -Tutf8 "$page" 2>&1)
   [ -z "$warnings" ] || fail "groff: $warnings"

@@ -8,14 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "exporter_test.h"
+#include "json_text.h"
 
 namespace wr745n::exporter_testing {
 namespace {
 
-using Json = nlohmann::json;
+using wr745n::testing::Json;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRouters = 50;
@@ -50,10 +49,14 @@ std::vector<Json> Query(const std::string& promql) {
     client.set_read_timeout(10, 0);
     const httplib::Params parameters = {{"query", promql}};
     const auto result = client.Get("/api/v1/query", parameters, httplib::Headers());
-    if (!result || result->status != 200) return {};
-    const Json document = Json::parse(result->body, nullptr, false);
-    if (document.is_discarded() || document.value("status", "") != "success") return {};
-    return document["data"]["result"].get<std::vector<Json>>();
+    Json document;
+    std::string error;
+    if (!result || result->status != 200 ||
+        !wr745n::testing::ParseJson(result->body, &document, &error) ||
+        document.value("status", "") != "success") {
+        return {};
+    }
+    return document.at("data").at("result").get<std::vector<Json>>();
 }
 
 // The value of a query that gives one number, e.g. count(...); -1 when it
@@ -61,7 +64,7 @@ std::vector<Json> Query(const std::string& promql) {
 double Number(const std::string& promql) {
     const std::vector<Json> result = Query(promql);
     if (result.size() != 1) return -1;
-    return std::stod(result[0]["value"].at(1).get<std::string>());
+    return std::stod(result[0].at("value").at(1).get<std::string>());
 }
 
 TEST_F(ExporterTest, PrometheusScrapesFiftyRoutersThroughTheExporter) {
@@ -101,7 +104,8 @@ TEST_F(ExporterTest, PrometheusScrapesFiftyRoutersThroughTheExporter) {
     EXPECT_EQ(Number("count(up{job=\"wr745n\"} == 1)"), kRouters);  // every scrape answered
     std::set<std::pair<std::string, std::string>> failing;
     for (const Json& series : Query("wr745n_probe_outcome{outcome!=\"success\"} == 1"))
-        failing.emplace(series["metric"]["instance"], series["metric"]["outcome"]);
+        failing.emplace(series.at("metric").at("instance").get<std::string>(),
+                        series.at("metric").at("outcome").get<std::string>());
     const std::set<std::pair<std::string, std::string>> expected = {
         {RouterAddress(refuses), "credentials-refused"},
         {RouterAddress(other_model), "other-model"},

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Debian packages as an administrator and a host developer meet them:
-# built with dpkg-buildpackage from a scratch copy of the source tree (the
-# tree itself stays clean), checked with lintian, installed with dpkg -i and
-# used (the example host built against the -dev package, wr745nctl finding
-# the installed module, a program scripting the emulator library, the manual
+# built with dpkg-buildpackage from a scratch copy of the source tree (which
+# then shows no file that .gitignore misses), checked with lintian, installed
+# with dpkg -i and used (the example host built from the -dev package's
+# examples directory, and its failure named by the diagnosis library;
+# wr745nctl finding the installed module, its JSON checked against the
+# installed schemas; a program scripting the emulator library; the manual
 # pages), then removed and purged, leaving no file of theirs behind.
 #
 #   debian_packages_test.sh SOURCE_DIR
@@ -36,6 +38,8 @@ use_installed() {
   for example in "$work/example/wr745n-example-host" "$work/example-pkg-config"; do
     output=$(WR745N_PASSWORD=$password "$example" 127.0.0.1) || fail "$example exited $?"
     [ "$output" = "firmware: 3.13.2Build130415Rel.51342n" ] || fail "$example printed: $output"
+    if output=$(WR745N_PASSWORD=wrong "$example" 127.0.0.1 2>&1); then fail "$example took a wrong password"; fi
+    [ "$output" = "GetSoftwareVersion failed: credentials-refused" ] || fail "$example with a wrong password printed: $output"
   done
   # No --module: the tool and the exporter find the module where the package
   # put it.
@@ -44,6 +48,10 @@ use_installed() {
     *'"firmware":"3.13.2Build130415Rel.51342n"'*) ;;
     *) fail "wr745nctl printed: $output" ;;
   esac
+  WR745N_PASSWORD=$password wr745nctl --json --show-secrets 127.0.0.1 backup > "$work/backup.json" \
+    || fail "wr745nctl backup exited $?"
+  /usr/bin/python3 "$here/check_installed_schemas.py" /usr/share/wr745n-tools/schema < "$work/backup.json" \
+    || fail "the installed schemas"
   chmod 600 "$work/password"
   printf 'credentials:\n  default:\n    user: admin\n    password_file: %s\n    allowed_targets: [127.0.0.0/8]\n' "$work/password" > "$work/exporter.yml"
   wr745n-exporter --config "$work/exporter.yml" --listen 127.0.0.1:0 2> "$work/exporter.err" &
@@ -62,6 +70,21 @@ use_installed() {
   wait "$emulator_pid" || true
   trap - EXIT
 
+  # The collection, found where Debian's ansible-core looks, drives the
+  # installed wr745nctl.
+  output=$(HOME=$work/home ansible-doc zolvex.wr745n.wr745n_wifi) || fail "ansible-doc exited $?"
+  grep -q 'WR745N_PASSWORD' <<< "$output" || fail "ansible-doc shows no documentation of wr745n_wifi"
+  wr745n-emulator --password-file "$work/password" > "$work/emulator.out" 2>&1 &
+  emulator_pid=$!
+  trap 'kill "$emulator_pid" 2> /dev/null || true' EXIT
+  for _ in $(seq 100); do grep -q listening "$work/emulator.out" && break; sleep 0.1; done
+  output=$(HOME=$work/home WR745N_PASSWORD=$password ansible localhost -c local -m zolvex.wr745n.wr745n_info \
+    -a 'address=127.0.0.1 gather=device' 2>&1) || fail "the installed collection: $output"
+  grep -q '"model": "TL-WR745N"' <<< "$output" || fail "wr745n_info answered: $output"
+  kill "$emulator_pid"
+  wait "$emulator_pid" || true
+  trap - EXIT
+
   # The emulator library, scripted: a router with a firmware of its own.
   output=$("$work/scripted-router" "7.1 Build 2 Rel.3n" "$password" \
     "WR745N_PASSWORD=$password $work/example/wr745n-example-host 127.0.0.1") || fail "scripted router exited $?"
@@ -74,7 +97,7 @@ fi
 
 source_dir=$(realpath "$1")
 [ "$(id -u)" -eq 0 ] || skip "dpkg -i needs root"
-for tool in dpkg-buildpackage dh lintian readelf c++ cmake pkg-config man flock; do
+for tool in dpkg-buildpackage dh lintian readelf c++ cmake pkg-config man flock git python3 ansible-galaxy; do
   command -v "$tool" > /dev/null || skip "$tool is missing (scripts/install-deps.sh installs it)"
 done
 mapfile -t packages < <(sed -n 's/^Package: *//p' "$source_dir/debian/control")
@@ -82,7 +105,10 @@ version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
-exec 9> /tmp/wr745n-debian-packages-test.lock
+# One run at a time installs and purges the packages, also from another
+# clone: the lock is on the package database's directory itself, so no file
+# is made for it.
+exec 9< /var/lib/dpkg
 flock 9
 for package in "${packages[@]}"; do
   if dpkg-query -W -f='${db:Status-Status}' "$package" 2> /dev/null | grep -qv '^not-installed$'; then
@@ -111,11 +137,21 @@ trap cleanup EXIT
 mkdir "$work/src"
 tar -C "$source_dir" --exclude=./.git --exclude=./build --exclude='./build-*' --exclude='./obj-*' -cf - . \
   | tar -C "$work/src" -xf -
+# A repository of its own, to see what the package build leaves behind.
+git -C "$work/src" init -q
+git -C "$work/src" add -A
+git -C "$work/src" -c user.name=test -c user.email=test@localhost commit -qm "the tree as copied"
 (cd "$work/src" && DEB_BUILD_OPTIONS=parallel=4 dpkg-buildpackage -us -uc -b) > "$work/build.log" 2>&1 \
   || { tail -40 "$work/build.log"; fail "dpkg-buildpackage"; }
+leftovers=$(git -C "$work/src" status --porcelain)
+[ -z "$leftovers" ] || fail "dpkg-buildpackage leaves files that .gitignore does not name: $leftovers"
 debs=()
 for package in "${packages[@]}"; do
-  debs+=("$work/${package}_${version}_${arch}.deb")
+  package_arch=$arch
+  if sed -n "/^Package: $package\$/,/^\$/p" "$source_dir/debian/control" | grep -qx 'Architecture: all'; then
+    package_arch=all
+  fi
+  debs+=("$work/${package}_${version}_${package_arch}.deb")
   [ -f "${debs[-1]}" ] || fail "not built: ${debs[-1]##*/}"
 done
 
@@ -147,6 +183,20 @@ esac
 case "$module_depends" in
   *httplib*) fail "the module's package depends on the emulator's HTTP server library: $module_depends" ;;
 esac
+# What the tools and the exporter suggest, and what the diagnosis library
+# of the -dev package needs to link.
+while read -r package field relation; do
+  value=$(dpkg-deb --field "$work/${package}_${version}_${arch}.deb" "$field")
+  case ", $value," in
+    *", $relation,"* | *", $relation ("*) ;;
+    *) fail "$package: $field lacks $relation: $value" ;;
+  esac
+done << RELATIONS
+wr745n-tools Suggests wr745n-emulator
+wr745n-tools Suggests bash-completion
+wr745n-exporter Suggests prometheus
+zolvex-wr745n-dev Depends libcurl4-openssl-dev | libcurl-dev
+RELATIONS
 
 dpkg -i "${debs[@]}" > "$work/install.log" 2>&1 || { cat "$work/install.log"; installed=true; fail "dpkg -i"; }
 installed=true
@@ -162,12 +212,22 @@ zolvex-wr745n-dev /usr/include/zolvex/wr745n.h
 zolvex-wr745n-dev /usr/lib/$multiarch/cmake/ZolvexWR745N/ZolvexWR745NConfig.cmake
 zolvex-wr745n-dev /usr/lib/$multiarch/pkgconfig/zolvex-wr745n.pc
 zolvex-wr745n-dev /usr/share/man/man3/zolvex-wr745n.3.gz
+zolvex-wr745n-dev /usr/include/zolvex/wr745n_version.h
+zolvex-wr745n-dev /usr/include/zolvex/wr745n_diagnosis.h
+zolvex-wr745n-dev /usr/lib/$multiarch/libzolvex-wr745n-diagnosis.a
+zolvex-wr745n-dev /usr/lib/$multiarch/pkgconfig/zolvex-wr745n-diagnosis.pc
+zolvex-wr745n-dev /usr/share/doc/zolvex-wr745n-dev/examples/example_host.cpp
+zolvex-wr745n-dev /usr/share/doc/zolvex-wr745n-dev/examples/CMakeLists.txt
 wr745n-tools /usr/bin/wr745nctl
 wr745n-tools /usr/bin/wr745n-sandbox
 wr745n-tools /usr/share/man/man1/wr745nctl.1.gz
 wr745n-tools /usr/share/man/man1/wr745n-sandbox.1.gz
 wr745n-tools /usr/share/bash-completion/completions/wr745nctl
 wr745n-tools /usr/share/zsh/vendor-completions/_wr745nctl
+wr745n-tools /usr/share/wr745n-tools/schema/router.schema.json
+wr745n-tools /usr/share/wr745n-tools/schema/backup.schema.json
+wr745n-tools /usr/share/wr745n-tools/schema/fleet-row.schema.json
+wr745n-tools /usr/share/wr745n-tools/schema/fleet-summary.schema.json
 wr745n-emulator /usr/bin/wr745n-emulator
 wr745n-emulator /usr/share/man/man1/wr745n-emulator.1.gz
 wr745n-exporter /usr/bin/wr745n-exporter
@@ -181,6 +241,9 @@ wr745n-exporter /usr/share/man/man1/wr745n-exporter.1.gz
 libwr745n-emulator-dev /usr/include/wr745n_emulator/emulator.h
 libwr745n-emulator-dev /usr/lib/$multiarch/libwr745n_emulator.a
 libwr745n-emulator-dev /usr/lib/$multiarch/pkgconfig/wr745n-emulator.pc
+libwr745n-emulator-dev /usr/lib/$multiarch/cmake/WR745NEmulator/WR745NEmulatorConfig.cmake
+ansible-collection-zolvex-wr745n /usr/share/ansible/collections/ansible_collections/zolvex/wr745n/MANIFEST.json
+ansible-collection-zolvex-wr745n /usr/share/ansible/collections/ansible_collections/zolvex/wr745n/plugins/modules/wr745n_wifi.py
 EOF
 for package in "${packages[@]}"; do dpkg -L "$package" > "$work/$package.list"; done
 # The exporter's service runs the installed program as the user that
@@ -202,16 +265,18 @@ done << EOF
 EOF
 
 # A host developer's builds against the installed -dev packages, with no
-# search path given: find_package, pkg-config, and the emulator library.
-cmake -S "$source_dir/examples" -B "$work/example" > "$work/example.log" 2>&1 \
+# search path given: the installed example with find_package, pkg-config,
+# and the emulator library.
+cmake -S /usr/share/doc/zolvex-wr745n-dev/examples -B "$work/example" > "$work/example.log" 2>&1 \
   || { cat "$work/example.log"; fail "configuring the example against the installed package"; }
 cmake --build "$work/example" > "$work/example-build.log" 2>&1 \
   || { cat "$work/example-build.log"; fail "building the example"; }
 module=$(pkg-config --variable=module zolvex-wr745n)
 [ "$module" = /usr/lib/zolvex/Zolvex_WR745N.so ] || fail "pkg-config names the module $module"
 # shellcheck disable=SC2046
-c++ -std=c++20 -o "$work/example-pkg-config" "$source_dir/examples/example_host.cpp" \
-  $(pkg-config --cflags zolvex-wr745n) -DZOLVEX_WR745N_MODULE="\"$module\"" $(pkg-config --libs zolvex-wr745n) \
+c++ -std=c++20 -o "$work/example-pkg-config" /usr/share/doc/zolvex-wr745n-dev/examples/example_host.cpp \
+  $(pkg-config --cflags zolvex-wr745n zolvex-wr745n-diagnosis) -DZOLVEX_WR745N_MODULE="\"$module\"" \
+  $(pkg-config --libs zolvex-wr745n zolvex-wr745n-diagnosis) \
   || fail "building the example with pkg-config"
 # shellcheck disable=SC2046
 c++ -std=c++20 -o "$work/scripted-router" "$here/scripted_router.cpp" $(pkg-config --cflags --libs wr745n-emulator) \

@@ -17,7 +17,8 @@ from jsonschema import Draft202012Validator
 
 
 def validator(schema_dir, name):
-    """A validator of schema NAME that finds the other schemas by file name."""
+    """A validator of schema NAME that finds the other schemas of SCHEMA_DIR by
+    their "$id", never where the ids point (the installed copies)."""
     schemas = {
         path.name: json.loads(path.read_text(encoding="utf-8"))
         for path in schema_dir.glob("*.schema.json")
@@ -26,13 +27,12 @@ def validator(schema_dir, name):
     Draft202012Validator.check_schema(schema)
     try:
         from referencing import Registry, Resource
-    except ImportError:  # jsonschema before 4.18: references by file URI
+    except ImportError:  # jsonschema before 4.18: a resolver with a store
         from jsonschema import RefResolver
-        store = {(schema_dir / file_name).resolve().as_uri(): s for file_name, s in schemas.items()}
-        base = (schema_dir / f"{name}.schema.json").resolve().as_uri()
-        return Draft202012Validator(schema, resolver=RefResolver(base, schema, store=store))
+        store = {s["$id"]: s for s in schemas.values()}
+        return Draft202012Validator(schema, resolver=RefResolver(schema["$id"], schema, store=store))
     registry = Registry().with_resources(
-        (file_name, Resource.from_contents(contents)) for file_name, contents in schemas.items()
+        (contents["$id"], Resource.from_contents(contents)) for contents in schemas.values()
     )
     return Draft202012Validator(schema, registry=registry)
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "cli_options.h"
-#include "fleet_shard.h"
+#include "core/usage_error.h"
+#include "fleet/fleet_shard.h"
 
-namespace wr745nctl {
+namespace wr745n::ctl {
 namespace {
 
 TEST(FleetShard, AnAddressKeepsItsDocumentedShard) {
@@ -74,4 +74,4 @@ TEST(FleetShard, OnlyKOfNWithKFromOneToN) {
 }
 
 }  // namespace
-}  // namespace wr745nctl
+}  // namespace wr745n::ctl

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "json_writer.h"
-#include "visible_text.h"
+#include "output/json_writer.h"
+#include "output/visible_text.h"
 
-namespace wr745nctl {
+namespace wr745n::ctl {
 namespace {
 
 using namespace std::string_literals;
@@ -60,4 +60,4 @@ TEST(JsonString, C1ControlsAreEscapedLikeC0) {
 }
 
 }  // namespace
-}  // namespace wr745nctl
+}  // namespace wr745n::ctl

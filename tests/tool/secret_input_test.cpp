@@ -7,11 +7,11 @@
 #include <fstream>
 #include <string>
 
-#include "cli_options.h"
-#include "host_library.h"
-#include "secret_sources.h"
+#include "core/host_library.h"
+#include "core/usage_error.h"
+#include "input/secret_sources.h"
 
-namespace wr745nctl {
+namespace wr745n::ctl {
 namespace {
 
 using ::testing::HasSubstr;
@@ -74,4 +74,4 @@ TEST(SecretVariable, IsRemovedFromTheEnvironmentOnceRead) {
 }
 
 }  // namespace
-}  // namespace wr745nctl
+}  // namespace wr745n::ctl

@@ -37,8 +37,8 @@ int FileMode(const std::string& path) {
 // The result of each setting in a restore's JSON document.
 std::map<std::string, std::string> Results(const Json& document) {
     std::map<std::string, std::string> results;
-    for (const auto& row : document["settings"].items) {
-        results[row["setting"].text] = row["result"].text;
+    for (const auto& row : document.at("settings")) {
+        results[row.at("setting").get<std::string>()] = row.at("result").get<std::string>();
     }
     return results;
 }
@@ -76,9 +76,9 @@ TEST_F(BackupTest, ARestoredRouterBacksUpAsBefore) {
     Json saved;
     std::string error;
     ASSERT_TRUE(ParseJson(before, &saved, &error)) << error;
-    EXPECT_EQ(saved["wireless"]["key"].text, "correct-horse");
-    EXPECT_EQ(saved["wan"]["pppoe_password"].text, "isp-secret");
-    EXPECT_EQ(saved["not_restorable"].items.at(0)["setting"].text, "wan_addresses");
+    EXPECT_EQ(saved.at("wireless").at("key").get<std::string>(), "correct-horse");
+    EXPECT_EQ(saved.at("wan").at("pppoe_password").get<std::string>(), "isp-secret");
+    EXPECT_EQ(saved.at("not_restorable").at(0).at("setting").get<std::string>(), "wan_addresses");
     EXPECT_THAT(first.out + first.err, Not(HasSubstr("correct-horse")));
 
     router->Mutate(ChangeEverythingRestorable);
@@ -122,10 +122,8 @@ TEST_F(BackupTest, ARestoredRouterBacksUpAsBefore) {
     Json again;
     ASSERT_TRUE(ParseJson(ReadFile(directory + "/again.json"), &again, &error)) << error;
     for (const char* section : {"wireless", "wan"}) {
-        for (const auto& [key, value] : saved[section].members) {
-            EXPECT_EQ(again[section][key].text, value.text) << section << "." << key;
-            EXPECT_EQ(again[section][key].number, value.number) << section << "." << key;
-            EXPECT_EQ(again[section][key].flag, value.flag) << section << "." << key;
+        for (const auto& [key, value] : saved.at(section).items()) {
+            EXPECT_EQ(again.at(section).at(key), value) << section << "." << key;
         }
     }
 }
@@ -172,11 +170,11 @@ TEST_F(BackupTest, AFaultInTheMiddleLeavesATrueRecord) {
         ToolRun run;
         const Json document = ToolJson({kAddress, "restore", backup, "--wait", "2"}, &run);
         EXPECT_EQ(run.status, 1);
-        EXPECT_FALSE(document["ok"].flag);
+        EXPECT_FALSE(document.at("ok").get<bool>());
         EXPECT_EQ(Results(document), c.results);
-        for (const auto& row : document["settings"].items) {
-            if (row["result"].text == "failed") {
-                EXPECT_THAT(row["detail"].text, HasSubstr(c.detail));
+        for (const auto& row : document.at("settings")) {
+            if (row.at("result").get<std::string>() == "failed") {
+                EXPECT_THAT(row.at("detail").get<std::string>(), HasSubstr(c.detail));
             }
         }
     }
@@ -208,7 +206,7 @@ TEST_F(BackupTest, ARestoreStoppedBySigintMarksTheChangeUnderWay) {
     Json document;
     std::string error;
     ASSERT_TRUE(ParseJson(run.out, &document, &error)) << error << run.out;
-    EXPECT_EQ(document["error"]["kind"].text, "interrupted");
+    EXPECT_EQ(document.at("error").at("kind").get<std::string>(), "interrupted");
     const auto results = Results(document);
     EXPECT_EQ(results.at("name"), "interrupted");
     EXPECT_EQ(results.at("channel"), "not-attempted");
@@ -222,7 +220,7 @@ TEST_F(BackupTest, SecretsGoOnlyWhereAskedAndRestoreRefusesFilesItCannotUse) {
     EXPECT_THAT(refused.err, HasSubstr("--output FILE"));
     EXPECT_TRUE(router->Requests().empty());
     const Json shown = ToolJson({"--show-secrets", kAddress, "backup"});
-    EXPECT_EQ(shown["wireless"]["key"].text, "correct-horse");
+    EXPECT_EQ(shown.at("wireless").at("key").get<std::string>(), "correct-horse");
 
     // Fleet: one file per router, owner only, in a directory made for it.
     const std::string inventory = WriteFile("inventory.csv", "127.0.0.1\n");

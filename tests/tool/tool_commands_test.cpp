@@ -69,45 +69,45 @@ TEST_F(ToolTest, HostsTableLinesUpWideCharacters) {
 TEST_F(ToolTest, JsonDocumentsCarryTypedValuesInUtf8) {
     router->Mutate([](emulator::RouterState& s) { s.ssid = "Lab\\" + kOfficeGbk + "\xFF"; });
     const Json wifi = ToolJson({kAddress, "wifi"});
-    EXPECT_EQ(wifi["address"].text, kAddress);
-    EXPECT_EQ(wifi["command"].text, "wifi");
-    EXPECT_TRUE(wifi["ok"].flag);
-    EXPECT_EQ(wifi["enabled"].kind, Json::Kind::Bool);
-    EXPECT_TRUE(wifi["enabled"].flag);
+    EXPECT_EQ(wifi.at("address").get<std::string>(), kAddress);
+    EXPECT_EQ(wifi.at("command").get<std::string>(), "wifi");
+    EXPECT_TRUE(wifi.at("ok").get<bool>());
+    EXPECT_TRUE(wifi.at("enabled").is_boolean());
+    EXPECT_TRUE(wifi.at("enabled").get<bool>());
     // A backslash survives escaping; a byte that is no GBK becomes U+FFFD.
-    EXPECT_EQ(wifi["name"].text, "Lab\\" + kOfficeUtf8 + "\xEF\xBF\xBD");
-    EXPECT_EQ(wifi["channel"].kind, Json::Kind::Number);
-    EXPECT_EQ(wifi["channel"].number, 6);
-    EXPECT_EQ(wifi["security"].text, "psk3");
+    EXPECT_EQ(wifi.at("name").get<std::string>(), "Lab\\" + kOfficeUtf8 + "\xEF\xBF\xBD");
+    EXPECT_TRUE(wifi.at("channel").is_number());
+    EXPECT_EQ(wifi.at("channel").get<double>(), 6);
+    EXPECT_EQ(wifi.at("security").get<std::string>(), "psk3");
     // A secret not asked for stands as null: present, never its value.
-    EXPECT_TRUE(wifi.Has("key"));
-    EXPECT_EQ(wifi["key"].kind, Json::Kind::Null);
+    EXPECT_TRUE(wifi.contains("key"));
+    EXPECT_TRUE(wifi.at("key").is_null());
 
     const Json wan = ToolJson({kAddress, "wan"});
-    EXPECT_TRUE(wan["link_up"].flag);
-    EXPECT_EQ(wan["type"].text, "dynamic");
-    EXPECT_EQ(wan["ip"].text, "100.64.10.2");
-    EXPECT_EQ(wan["dns1"].text, "100.64.0.53");
-    EXPECT_EQ(wan["dns2"].text, "100.64.0.54");
-    EXPECT_EQ(wan["pppoe_account"].text, "user@isp");
-    EXPECT_TRUE(wan.Has("pppoe_password"));
-    EXPECT_EQ(wan["pppoe_password"].kind, Json::Kind::Null);
+    EXPECT_TRUE(wan.at("link_up").get<bool>());
+    EXPECT_EQ(wan.at("type").get<std::string>(), "dynamic");
+    EXPECT_EQ(wan.at("ip").get<std::string>(), "100.64.10.2");
+    EXPECT_EQ(wan.at("dns1").get<std::string>(), "100.64.0.53");
+    EXPECT_EQ(wan.at("dns2").get<std::string>(), "100.64.0.54");
+    EXPECT_EQ(wan.at("pppoe_account").get<std::string>(), "user@isp");
+    EXPECT_TRUE(wan.contains("pppoe_password"));
+    EXPECT_TRUE(wan.at("pppoe_password").is_null());
 
     const Json hosts = ToolJson({kAddress, "hosts"});
-    ASSERT_EQ(hosts["hosts"].items.size(), 2u);
-    EXPECT_EQ(hosts["hosts"].items[0]["ip"].text, "192.168.1.100");
-    EXPECT_EQ(hosts["hosts"].items[0]["mac"].text, "00-1A-2B-3C-4D-5E");
-    EXPECT_EQ(hosts["hosts"].items[0]["connection"].text, "wireless");
-    EXPECT_EQ(hosts["hosts"].items[1]["name"].text, kOfficeUtf8);
-    EXPECT_EQ(hosts["hosts"].items[1]["connection"].text, "unknown");
+    ASSERT_EQ(hosts.at("hosts").size(), 2u);
+    EXPECT_EQ(hosts.at("hosts").at(0).at("ip").get<std::string>(), "192.168.1.100");
+    EXPECT_EQ(hosts.at("hosts").at(0).at("mac").get<std::string>(), "00-1A-2B-3C-4D-5E");
+    EXPECT_EQ(hosts.at("hosts").at(0).at("connection").get<std::string>(), "wireless");
+    EXPECT_EQ(hosts.at("hosts").at(1).at("name").get<std::string>(), kOfficeUtf8);
+    EXPECT_EQ(hosts.at("hosts").at(1).at("connection").get<std::string>(), "unknown");
 
     const Json log = ToolJson({kAddress, "log"});
-    ASSERT_EQ(log["entries"].items.size(), 2u);
-    EXPECT_EQ(log["entries"].items[0].text, "Systemstarted");
-    EXPECT_EQ(log["entries"].items[1].text, "DHCPleasegranted");
+    ASSERT_EQ(log.at("entries").size(), 2u);
+    EXPECT_EQ(log.at("entries").at(0).get<std::string>(), "Systemstarted");
+    EXPECT_EQ(log.at("entries").at(1).get<std::string>(), "DHCPleasegranted");
 
     const Json detect = ToolJson({kAddress, "detect"});
-    EXPECT_TRUE(detect["is_wr745n"].flag);
+    EXPECT_TRUE(detect.at("is_wr745n").get<bool>());
 }
 
 TEST_F(ToolTest, ChangesReachTheRouter) {
@@ -215,9 +215,9 @@ TEST_F(ToolTest, FailuresSayWhatWentWrongInOneLine) {
         ToolRun run;
         const Json document = ToolJson(c.args, &run);
         EXPECT_EQ(run.status, 1);
-        EXPECT_FALSE(document["ok"].flag);
-        EXPECT_EQ(document["error"]["kind"].text, c.kind);
-        EXPECT_THAT(document["error"]["message"].text, HasSubstr(c.says));
+        EXPECT_FALSE(document.at("ok").get<bool>());
+        EXPECT_EQ(document.at("error").at("kind").get<std::string>(), c.kind);
+        EXPECT_THAT(document.at("error").at("message").get<std::string>(), HasSubstr(c.says));
         // The tool's own line: exactly one, naming the problem.
         const auto first = run.err.find("wr745nctl: ");
         ASSERT_NE(first, std::string::npos) << run.err;
@@ -246,8 +246,8 @@ TEST_F(ToolTest, SilentRouterIsReportedWithTheWaitsItCost) {
     const Json document = ToolJson({silent, "detect"}, &run);
     close(listener);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(document["error"]["kind"].text, "unreachable");
-    const std::string& message = document["error"]["message"].text;
+    EXPECT_EQ(document.at("error").at("kind").get<std::string>(), "unreachable");
+    const std::string& message = document.at("error").at("message").get<std::string>();
     EXPECT_THAT(message,
                 HasSubstr("no answer within " + std::to_string(kNextByteTimeoutSeconds) + " s"));
     std::smatch total;
@@ -360,7 +360,8 @@ TEST_F(ToolTest, HelpForTheToolAndEachCommand) {
                               "XDG_CONFIG_HOME",
                               "Examples:",
                               "= + - @ TAB or CR gets a ' in front",
-                              "shown as \\xHH"}) {
+                              "shown as \\xHH",
+                              "/usr/share/wr745n-tools/schema/"}) {
         if (std::string(usage) == "wifi on|off") {
             EXPECT_THAT(tool.out, HasSubstr("wifi on"));
             EXPECT_THAT(tool.out, HasSubstr("wifi off"));

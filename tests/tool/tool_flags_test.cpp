@@ -1,6 +1,6 @@
 // Operators' flags against emulated routers: --timeout for one router,
-// --dry-run, reboot --wait, -q, the configuration file, and the note on
-// values that will not read back as written.
+// --dry-run, reboot --wait, -q, the configuration file, and values with
+// spaces written and read back as typed.
 #include <gmock/gmock.h>
 
 #include <cstdio>
@@ -20,21 +20,15 @@ constexpr const char* kStatusPage = "/userRpm/StatusRpm.htm";
 
 // A JSON scalar as the tables below write it.
 std::string Scalar(const Json& value) {
-    switch (value.kind) {
-        case Json::Kind::String:
-            return value.text;
-        case Json::Kind::Bool:
-            return value.flag ? "true" : "false";
-        case Json::Kind::Number: {
-            char text[32];
-            std::snprintf(text, sizeof text, "%g", value.number);
-            return text;
-        }
-        case Json::Kind::Null:
-            return "null";
-        default:
-            return "(not a scalar)";
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+    if (value.is_number()) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", value.get<double>());
+        return text;
     }
+    if (value.is_null()) return "null";
+    return "(not a scalar)";
 }
 
 // Form and command requests carry a query string; the reads a dry run may
@@ -53,7 +47,7 @@ TEST_F(ToolTest, TimeoutGivesASingleCallUp) {
     const Json document = ToolJson({"--timeout", "1", kAddress, "info", "firmware"}, &run);
     EXPECT_EQ(run.status, 1);
     EXPECT_LT(run.seconds, 10);
-    EXPECT_EQ(document["error"]["kind"].text, "timed-out");
+    EXPECT_EQ(document.at("error").at("kind").get<std::string>(), "timed-out");
     EXPECT_THAT(run.err, HasSubstr("no result within 1 s"));
 
     // A limit the call stays within changes nothing.
@@ -116,9 +110,10 @@ TEST_F(ToolTest, DryRunMakesOnlyTheReadsAndShowsWhatWouldBeSent) {
         Json document;
         std::string error;
         ASSERT_TRUE(ParseJson(run.out, &document, &error)) << error << run.out;
-        EXPECT_TRUE(document["dry_run"].flag);
-        for (const auto& [key, value] : c.members) EXPECT_EQ(Scalar(document[key]), value) << key;
-        for (const auto& key : c.absent) EXPECT_FALSE(document.Has(key)) << key;
+        EXPECT_TRUE(document.at("dry_run").get<bool>());
+        for (const auto& [key, value] : c.members)
+            EXPECT_EQ(Scalar(document.at(key)), value) << key;
+        for (const auto& key : c.absent) EXPECT_FALSE(document.contains(key)) << key;
         EXPECT_THAT(run.out + run.err, Not(HasSubstr(secret)));
     }
     EXPECT_THAT(RequestsThatChangeSomething(*router), ::testing::IsEmpty());
@@ -172,10 +167,10 @@ TEST_F(ToolTest, DryRunOfAChangeTheModuleWouldRefuseFails) {
         std::string error;
         ASSERT_TRUE(ParseJson(run.out, &document, &error)) << error << run.out;
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(document["error"]["kind"].text, "failed");
-        EXPECT_THAT(document["error"]["message"].text, HasSubstr(c.says));
-        EXPECT_EQ(document["reboots"].flag, c.reboots);
-        EXPECT_FALSE(document.Has("sends"));
+        EXPECT_EQ(document.at("error").at("kind").get<std::string>(), "failed");
+        EXPECT_THAT(document.at("error").at("message").get<std::string>(), HasSubstr(c.says));
+        EXPECT_EQ(document.at("reboots").get<bool>(), c.reboots);
+        EXPECT_FALSE(document.contains("sends"));
         EXPECT_THAT(run.err, HasSubstr("dry run: "));
         EXPECT_THAT(RequestsThatChangeSomething(*router), ::testing::IsEmpty());
     }
@@ -225,13 +220,14 @@ TEST_F(ToolTest, RebootWaitReturnsOnceTheRouterIsBack) {
         const Json document = ToolJson(args, &run);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_EQ(router->RebootCount(), 1);
-        const Json& said = c.status == 0 ? document["message"] : document["error"]["message"];
-        EXPECT_THAT(said.text, HasSubstr(c.says));
+        const Json& said =
+            c.status == 0 ? document.at("message") : document.at("error").at("message");
+        EXPECT_THAT(said.get<std::string>(), HasSubstr(c.says));
         EXPECT_GE(run.seconds, c.at_least);
         EXPECT_LE(run.seconds, c.at_most);
         EXPECT_THAT(run.err, HasSubstr("waiting up to"));
         if (c.status == 0) {
-            EXPECT_GE(document["answers_again_after"].number,
+            EXPECT_GE(document.at("answers_again_after").get<double>(),
                       std::chrono::duration<double>(c.downtime).count() - 0.1);
         }
     }
@@ -272,10 +268,10 @@ TEST_F(TwoRouters, FleetDryRunNeedsNoYesAndChangesNothing) {
     ASSERT_TRUE(ParseJsonLines(run.out, &lines, &error)) << error;
     ASSERT_EQ(lines.size(), 3u);
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(lines[i]["outcome"].text, "ok");
-        EXPECT_TRUE(lines[i]["dry_run"].flag);
-        EXPECT_EQ(lines[i]["channel"].number, 3);
-        EXPECT_EQ(lines[i]["name"].text, "Office");
+        EXPECT_EQ(lines.at(i).at("outcome").get<std::string>(), "ok");
+        EXPECT_TRUE(lines.at(i).at("dry_run").get<bool>());
+        EXPECT_EQ(lines.at(i).at("channel").get<double>(), 3);
+        EXPECT_EQ(lines.at(i).at("name").get<std::string>(), "Office");
     }
     EXPECT_THAT(RequestsThatChangeSomething(*router), ::testing::IsEmpty());
     EXPECT_EQ(router->State("127.0.1.1").channel, 6);
@@ -380,44 +376,39 @@ TEST_F(ToolTest, ConfigurationMistakesNameFileAndLine) {
     EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
 }
 
-TEST_F(ToolTest, ValuesWithSpacesComeWithANoteThatTheyReadBackWithout) {
+TEST_F(ToolTest, ValuesWithSpacesAreWrittenWithoutANoteAndReadBackAsTyped) {
+    // The router's pages give the network name, the key and the PPPoE account
+    // and password with their spaces, so these values need no warning: what
+    // was written is what reads back.
     struct Case {
         std::vector<std::string> words;
         std::string secret;
-        const char* note;  // empty: none
+        std::vector<std::string> read;  // the command that reads it back
+        const char* member;
+        std::string expected;
     };
     const Case cases[] = {
-        {{"wifi", "name", "Guest Net"},
-         "",
-         "the network name \"Guest Net\" will read back as \"GuestNet\""},
-        {{"wifi", "key"}, "my long key", "the new key will read back without its spaces"},
+        {{"wifi", "name", " Guest  Net "}, "", {"wifi"}, "name", " Guest  Net "},
+        {{"wifi", "key"}, "my long key", {"--show-secrets", "wifi"}, "key", "my long key"},
+        {{"wan", "account", "a b"}, "pass word", {"--show-secrets", "wan"}, "pppoe_account", "a b"},
         {{"wan", "account", "a b"},
          "pass word",
-         "the account name \"a b\" will read back as \"ab\", and the PPPoE password without its "
-         "spaces"},
-        {{"wifi", "name", "Plain"}, "", ""},
+         {"--show-secrets", "wan"},
+         "pppoe_password",
+         "pass word"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.words.back());
+        SCOPED_TRACE(c.member);
         StartRouters(OneRouter());
         std::vector<std::string> args = {kAddress};
         args.insert(args.end(), c.words.begin(), c.words.end());
         const ToolRun run = Tool(args, {"WR745N_SECRET=" + c.secret});
         EXPECT_EQ(run.status, 0) << run.err;
-        if (std::string(c.note).empty()) {
-            EXPECT_EQ(run.err, "");
-            continue;
-        }
-        // One line, and no secret in it.
-        EXPECT_EQ(run.err,
-                  std::string("wr745nctl: note: the router keeps spaces, but its pages are "
-                              "read with them removed: ") +
-                      c.note + "\n");
+        EXPECT_EQ(run.err, "");
+        std::vector<std::string> read = c.read;
+        read.insert(read.begin() + static_cast<std::ptrdiff_t>(read.size() - 1), kAddress);
+        EXPECT_EQ(ToolJson(read).at(c.member).get<std::string>(), c.expected);
     }
-    // What the note says holds.
-    StartRouters(OneRouter());
-    ASSERT_EQ(Tool({kAddress, "wifi", "name", "Guest Net"}).status, 0);
-    EXPECT_EQ(ToolJson({kAddress, "wifi"})["name"].text, "GuestNet");
 }
 
 // The schemas catch drift: a member they do not name, a hidden secret left

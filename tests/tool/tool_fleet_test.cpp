@@ -109,8 +109,9 @@ std::vector<std::pair<std::string, std::string>> RowOutcomes(const std::string& 
             Json row;
             std::string error;
             EXPECT_TRUE(ParseJson(line, &row, &error)) << error;
-            if (!row.Has("address")) continue;  // the summary
-            rows.emplace_back(row["address"].text, row["outcome"].text);
+            if (!row.contains("address")) continue;  // the summary
+            rows.emplace_back(row.at("address").get<std::string>(),
+                              row.at("outcome").get<std::string>());
         } else {
             std::replace(line.begin(), line.end(), ',', ' ');
             std::istringstream words(line);
@@ -151,26 +152,28 @@ TEST_F(FleetTest, EveryRouterGetsItsRowInOrderWhateverTheOthersDo) {
     for (int n = 1; n <= 41; ++n) {
         const Json& line = lines[static_cast<size_t>(n - 1)];
         SCOPED_TRACE(n);
-        EXPECT_EQ(line["address"].text, n == 41 ? "127.0.2.200" : FleetAddress(n));
-        EXPECT_EQ(line["command"].text, "info");
+        EXPECT_EQ(line.at("address").get<std::string>(), n == 41 ? "127.0.2.200" : FleetAddress(n));
+        EXPECT_EQ(line.at("command").get<std::string>(), "info");
         const auto failure = failures.find(n);
         if (failure == failures.end()) {
-            EXPECT_EQ(line["outcome"].text, "ok");
-            EXPECT_TRUE(line["ok"].flag);
-            EXPECT_EQ(line["firmware"].text, NoSpaces(router->State(FleetAddress(n)).firmware));
+            EXPECT_EQ(line.at("outcome").get<std::string>(), "ok");
+            EXPECT_TRUE(line.at("ok").get<bool>());
+            EXPECT_EQ(line.at("firmware").get<std::string>(),
+                      NoSpaces(router->State(FleetAddress(n)).firmware));
         } else {
-            EXPECT_EQ(line["outcome"].text, failure->second);
-            EXPECT_FALSE(line["ok"].flag);
-            EXPECT_EQ(line["error"]["kind"].text, failure->second);
-            EXPECT_NE(line["error"]["message"].text, "");
+            EXPECT_EQ(line.at("outcome").get<std::string>(), failure->second);
+            EXPECT_FALSE(line.at("ok").get<bool>());
+            EXPECT_EQ(line.at("error").at("kind").get<std::string>(), failure->second);
+            EXPECT_NE(line.at("error").at("message").get<std::string>(), "");
         }
     }
-    const Json& summary = lines.back()["summary"];
-    EXPECT_EQ(summary["routers"].number, 41);
-    EXPECT_EQ(summary["ok"].number, 36);
-    EXPECT_EQ(summary["failed"].number, 5);
-    for (const auto& [n, kind] : failures) EXPECT_EQ(summary["outcomes"][kind].number, 1) << kind;
-    EXPECT_EQ(summary["outcomes"]["ok"].number, 36);
+    const Json& summary = lines.back().at("summary");
+    EXPECT_EQ(summary.at("routers").get<double>(), 41);
+    EXPECT_EQ(summary.at("ok").get<double>(), 36);
+    EXPECT_EQ(summary.at("failed").get<double>(), 5);
+    for (const auto& [n, kind] : failures)
+        EXPECT_EQ(summary.at("outcomes").at(kind).get<double>(), 1) << kind;
+    EXPECT_EQ(summary.at("outcomes").at("ok").get<double>(), 36);
 }
 
 TEST_F(FleetTest, FourShardsFromGnuParallelReachEveryRouterOnce) {
@@ -221,16 +224,17 @@ TEST_F(FleetTest, FourShardsFromGnuParallelReachEveryRouterOnce) {
         Json row;
         std::string error;
         ASSERT_TRUE(ParseJson(line.substr(tab + 1), &row, &error)) << error << line;
-        if (row.Has("summary")) {
-            EXPECT_TRUE(summaries.emplace(shard, row["summary"]).second) << shard;
+        if (row.contains("summary")) {
+            EXPECT_TRUE(summaries.emplace(shard, row.at("summary")).second) << shard;
             continue;
         }
-        const std::string& address = row["address"].text;
-        EXPECT_TRUE(outcomes.emplace(address, row["outcome"].text).second)
+        const std::string& address = row.at("address").get<std::string>();
+        EXPECT_TRUE(outcomes.emplace(address, row.at("outcome").get<std::string>()).second)
             << address << " reached twice";
         shards[address] = shard;
-        if (row["outcome"].text == "ok") {
-            EXPECT_EQ(row["firmware"].text, NoSpaces(router->State(address).firmware));
+        if (row.at("outcome").get<std::string>() == "ok") {
+            EXPECT_EQ(row.at("firmware").get<std::string>(),
+                      NoSpaces(router->State(address).firmware));
         } else {
             failing_shards.insert(shard);
         }
@@ -242,10 +246,10 @@ TEST_F(FleetTest, FourShardsFromGnuParallelReachEveryRouterOnce) {
     ASSERT_EQ(summaries.size(), 4u) << run.out;
     for (const auto& [shard, summary] : summaries) {
         SCOPED_TRACE(shard);
-        EXPECT_EQ(summary["shard"].text, shard + "/4");
+        EXPECT_EQ(summary.at("shard").get<std::string>(), shard + "/4");
         const auto routers = std::count_if(
             shards.begin(), shards.end(), [&](const auto& entry) { return entry.second == shard; });
-        EXPECT_EQ(summary["routers"].number, static_cast<double>(routers));
+        EXPECT_EQ(summary.at("routers").get<double>(), static_cast<double>(routers));
         // Shards of 400 routers are even, give or take a few dozen.
         EXPECT_GT(routers, 60);
         EXPECT_LT(routers, 140);
@@ -259,7 +263,7 @@ TEST_F(FleetTest, FourShardsFromGnuParallelReachEveryRouterOnce) {
     ASSERT_TRUE(ParseJsonLines(again.out, &rows, &error)) << error;
     std::set<std::string> taken, expected_taken;
     for (const auto& row : rows) {
-        if (!row.Has("summary")) taken.insert(row["address"].text);
+        if (!row.contains("summary")) taken.insert(row.at("address").get<std::string>());
     }
     for (const auto& [address, shard] : shards) {
         if (shard == "4") expected_taken.insert(address);
@@ -561,14 +565,14 @@ TEST_F(FleetTest, AnInterruptedRunKeepsItsRecord) {
             std::string error;
             ASSERT_TRUE(ParseJsonLines(run.out, &lines, &error)) << error;
             ASSERT_EQ(lines.size(), 11u);
-            const Json& summary = lines.back()["summary"];
-            EXPECT_EQ(summary["routers"].number, 10);
-            EXPECT_EQ(summary["ok"].number, 4);
-            EXPECT_EQ(summary["failed"].number, 0);
-            EXPECT_EQ(summary["outcomes"]["interrupted"].number, 2);
-            EXPECT_EQ(summary["outcomes"]["not-started"].number, 4);
-            EXPECT_EQ(summary["stopped_by"].text, c.stopped_by);
-            EXPECT_EQ(lines[4]["error"]["kind"].text, "interrupted");
+            const Json& summary = lines.back().at("summary");
+            EXPECT_EQ(summary.at("routers").get<double>(), 10);
+            EXPECT_EQ(summary.at("ok").get<double>(), 4);
+            EXPECT_EQ(summary.at("failed").get<double>(), 0);
+            EXPECT_EQ(summary.at("outcomes").at("interrupted").get<double>(), 2);
+            EXPECT_EQ(summary.at("outcomes").at("not-started").get<double>(), 4);
+            EXPECT_EQ(summary.at("stopped_by").get<std::string>(), c.stopped_by);
+            EXPECT_EQ(lines.at(4).at("error").at("kind").get<std::string>(), "interrupted");
         } else {
             const std::string& summary = c.format == "--csv" ? run.err : run.out;
             EXPECT_THAT(summary,

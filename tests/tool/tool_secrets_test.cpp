@@ -35,7 +35,8 @@ TEST_F(ToolTest, SecretsReadFromTheRouterAreShownOnlyWhenAsked) {
     EXPECT_THAT(Tool({"--show-secrets", kAddress, "wifi"}).out, HasSubstr(state.passphrase));
     EXPECT_THAT(Tool({"--show-secrets", "--csv", kAddress, "wan"}).out,
                 HasSubstr(state.pppoe_password));
-    EXPECT_EQ(ToolJson({"--show-secrets", kAddress, "wifi"})["key"].text, state.passphrase);
+    EXPECT_EQ(ToolJson({"--show-secrets", kAddress, "wifi"}).at("key").get<std::string>(),
+              state.passphrase);
 }
 
 // The environment a process started with stays readable in /proc for as

@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "json_reader.h"
+#include "json_text.h"
 #include "tool_process.h"
 #include "wr745n_emulator/emulator.h"
 
 namespace wr745n::tool_testing {
+
+using wr745n::testing::Json;
+using wr745n::testing::ParseJson;
+using wr745n::testing::ParseJsonLines;
 
 inline const std::string kAddress = "127.0.0.1";
 inline const std::string kAdminPassword = "Adm1n-pass-7q";

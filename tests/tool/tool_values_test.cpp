@@ -93,9 +93,9 @@ TEST_F(ValuesTest, EachRouterGetsItsOwnValueAndOnesWithoutAreSkipped) {
                                  {}});
     ASSERT_TRUE(ParseJsonLines(dry.out, &rows, &error)) << error;
     ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0]["key"].text, "***");
-    EXPECT_TRUE(rows[0]["reboots"].flag);
-    EXPECT_EQ(rows[1]["outcome"].text, "skipped");
+    EXPECT_EQ(rows.at(0).at("key").get<std::string>(), "***");
+    EXPECT_TRUE(rows.at(0).at("reboots").get<bool>());
+    EXPECT_EQ(rows.at(1).at("outcome").get<std::string>(), "skipped");
     EXPECT_EQ(ChangingRequests(), 0u);
     EXPECT_THAT(dry.out + dry.err, Not(HasSubstr("first-key-123")));
 

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The tour: drives emulated TL-WR745N routers with wr745nctl, from model
-# detection to a fleet audit of 50 routers. Run it inside a private network
-# namespace, where nothing it sends can leave the machine:
+# detection to a fleet audit of 50 routers, and says in a line what the
+# less obvious outputs mean. Run it inside a private network namespace,
+# where nothing it sends can leave the machine:
 #
 #   BUILD_DIR/tools/sandbox/wr745n-sandbox tools/demo/tour.sh BUILD_DIR
+#
+# The fleet's inventory and its password file stay in BUILD_DIR/tour/ for
+# the user to run the fleet command again.
 set -euo pipefail
 
 if [ $# -ne 1 ] || [ ! -d "$1" ]; then
@@ -18,6 +22,7 @@ for program in "$tool" "$emulator"; do
 done
 
 work=$(mktemp -d)
+kept="$build/tour"
 emulator_pids=()
 stop_emulators() {
   for pid in "${emulator_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -52,6 +57,8 @@ start_emulator() {
 bold=""; plain=""
 if [ -t 1 ]; then bold=$(printf '\033[1m'); plain=$(printf '\033[0m'); fi
 step() { printf '\n%s== %s%s\n' "$bold" "$1" "$plain"; }
+# One line on what the output above means.
+note() { printf '%s\n' "-- $1"; }
 # Shows the command as a user would type it, then runs it.
 run() {
   printf '$ wr745nctl %s\n' "$*"
@@ -68,10 +75,12 @@ step "Is it a TL-WR745N?"
 run 127.0.0.1 detect
 step "Model, firmware and hardware"
 run 127.0.0.1 info
+note "Versions read without spaces: the plug-in removes every space of the status page it reads, so the router's \"3.13.2 Build 130415 Rel.51342n\" comes back as 3.13.2Build130415Rel.51342n."
 step "The same for scripts: one JSON document"
 run --json 127.0.0.1 info
 step "The wireless network"
 run 127.0.0.1 wifi
+note "psk3 is the router's pre-shared-key security (its security type 3) with PSK option 3, which its security page shows as \"333\"; psk1 and psk2 are options 1 and 2, and wep and none the other modes."
 step "A new network name (the router reboots), then read back"
 run 127.0.0.1 wifi name Tour-Network
 run 127.0.0.1 wifi
@@ -81,13 +90,21 @@ step "Hosts holding a DHCP lease"
 run 127.0.0.1 hosts
 step "The system log"
 run 127.0.0.1 log
+note "Log entries run together for the same reason as the versions: the log page is read with every space removed (\"SYSTEM NOTICE System started\" reads SYSTEMNOTICESystemstarted)."
 
 step "Fleet audit: firmware versions of 50 routers, 16 at a time"
+# The inventory stays for the user to run again: each line names a router,
+# its user and its password file, found beside the inventory.
+mkdir -p "$kept"
+cp "$work/password" "$kept/password"
 {
   echo "address,user,password_file"
   for i in $(seq 1 50); do echo "127.0.1.$i,admin,password"; done
-} > "$work/inventory.csv"
-run fleet --inventory "$work/inventory.csv" --jobs 16 --progress info firmware
+} > "$kept/inventory.csv"
+run fleet --inventory "$kept/inventory.csv" --jobs 16 --progress info firmware
+note "The inventory is kept in $kept/inventory.csv (password file beside it): edit it for your own routers, or run the audit again against emulated ones with:"
+printf "   %s sh -c '%s --routers 50 --password-file %s & sleep 1\n     %s fleet --inventory %s info firmware'\n" \
+  "$build/tools/sandbox/wr745n-sandbox" "$emulator" "$kept/password" "$tool" "$kept/inventory.csv"
 
 step "Done"
 echo "Every command above ran against emulated routers in a private network namespace."

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
+#include <zolvex/wr745n_version.h>
 
 #include <csignal>
 #include <cstdio>
@@ -123,7 +124,7 @@ int Serve(const CommandLine& line, const SettingsSources& sources,
     LiveSettings settings(sources, std::move(first), warn);
     CallPool pool(concurrency);
     const Prober prober(module, pool);
-    ExporterMetrics metrics(WR745N_VERSION, pool.Slots());
+    ExporterMetrics metrics(ZOLVEX_WR745N_VERSION, pool.Slots());
     HttpEngine engine;
     std::unique_ptr<ExporterServer> server;
     const auto reload = [&] {
@@ -148,7 +149,7 @@ int Serve(const CommandLine& line, const SettingsSources& sources,
                                                    drops.read_timeout};
                             },
                             reload,
-                            WR745N_VERSION};
+                            ZOLVEX_WR745N_VERSION};
     InstallHandlers(engine, exporter);
     server = std::make_unique<ExporterServer>(listener.fd(), tls.get(), engine, threads, limits);
     if (!server->Start(&error)) {
@@ -169,7 +170,7 @@ int Serve(const CommandLine& line, const SettingsSources& sources,
 }
 
 int Run(int argc, char** argv) {
-    const CommandLine line = ParseCommandLine(argc, argv, WR745N_VERSION);
+    const CommandLine line = ParseCommandLine(argc, argv, ZOLVEX_WR745N_VERSION);
     if (line.print) {
         std::fputs(line.print->c_str(), stdout);
         return 0;

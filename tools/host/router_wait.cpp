@@ -4,7 +4,7 @@
 #include <optional>
 #include <thread>
 
-#include "host/start_page.h"
+#include <zolvex/wr745n_diagnosis.h>
 
 namespace wr745n::host {
 
@@ -29,7 +29,9 @@ WaitResult WaitUntilAnswering(const RouterLogin& login, Clock::time_point deadli
     for (auto now = start; now < deadline; now = Clock::now()) {
         const auto limit = std::min(
             kPollLimit, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
-        const bool answered = FetchStartPage(login, limit).status != 0;
+        const bool answered =
+            zolvex::wr745n::DiagnoseRouter(login.address, login.user, login.password, limit)
+                .http_status != 0;
         const auto polled = Clock::now();
         if (!answered && !went_down) went_down = now;
         if (answered && went_down) {

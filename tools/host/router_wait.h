@@ -20,7 +20,7 @@ struct WaitResult {
     double down_seconds = 0;  // from the first poll without an answer to the first with one
 };
 
-// Polls the start page (FetchStartPage) about twice a second, each poll cut
+// Polls the start page (DiagnoseRouter) about twice a second, each poll cut
 // short at the deadline, and returns at the first answer, of any HTTP
 // status, that follows a poll without one; or at `deadline`.
 WaitResult WaitUntilAnswering(const RouterLogin& login,

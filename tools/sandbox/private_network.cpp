@@ -63,8 +63,10 @@ bool EnterPrivateNetwork(std::string* error) {
         return false;
     }
     if (!BringUpLoopback(error)) return false;
-    setenv(kMarker, std::to_string(getpid()).c_str(), 1);
+    MarkPrivateNetwork();
     return true;
 }
+
+void MarkPrivateNetwork() { setenv(kMarker, std::to_string(getpid()).c_str(), 1); }
 
 }  // namespace wr745n::sandbox

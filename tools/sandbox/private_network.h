@@ -13,4 +13,9 @@ namespace wr745n::sandbox {
 // namespace it made does nothing.
 bool EnterPrivateNetwork(std::string* error);
 
+// Tells a program that this process is in the private network already, so
+// that its own EnterPrivateNetwork() does nothing: for a process forked
+// inside the namespace before it runs a program there.
+void MarkPrivateNetwork();
+
 }  // namespace wr745n::sandbox

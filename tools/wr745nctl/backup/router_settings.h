@@ -1,0 +1,36 @@
+// Every setting the plug-in can read from one router, read in one go: what
+// a backup holds and what a restore compares the backup with.
+#pragma once
+
+#include <string>
+
+#include "core/host_library.h"
+
+namespace wr745n::ctl {
+
+struct RouterSettings {
+    std::string model;     // kModelName once the start page said so
+    std::string firmware;  // UTF-8
+    std::string hardware;  // UTF-8
+    bool enabled = false;
+    std::string name;  // texts in GBK, as the router holds them
+    int channel = 0;
+    int security = -1;  // as GetWifiEncry numbers it; -1: a mode the plug-in does not know
+    std::string key;
+    int wan_type = -1;  // as the status page numbers it: dynamic 0, static 1, PPPoE 2
+    std::string ip;
+    std::string mask;
+    std::string gateway;
+    std::string dns1;
+    std::string dns2;
+    std::string account;
+    std::string password;
+};
+
+// Reads them all, checking the model first, then every setting of the
+// settings table in its order. Returns the step that failed, or empty when
+// every read went through.
+std::string ReadRouterSettings(const Module& module, const RouterLogin& login,
+                               RouterSettings* settings);
+
+}  // namespace wr745n::ctl

@@ -1,0 +1,290 @@
+#include "backup/settings_table.h"
+
+#include <array>
+#include <iterator>
+
+#include "backup/wan_reads.h"
+#include "core/router_names.h"
+
+namespace wr745n::ctl {
+
+namespace {
+
+using RS = RouterSettings;
+
+bool HasSpace(const std::string& text) { return text.find(' ') != std::string::npos; }
+
+constexpr const char* kSpaces =
+    " holds spaces, which the router's pages never show: written, it could not be checked";
+
+constexpr BackupMember kEnabledMembers[] = {{kWirelessOn, MemberKind::Flag, &RS::enabled}};
+constexpr BackupMember kNameMembers[] = {{kNetworkName, MemberKind::Text, &RS::name}};
+constexpr BackupMember kChannelMembers[] = {{kChannel, MemberKind::Channel, &RS::channel}};
+constexpr BackupMember kSecurityMembers[] = {
+    {kSecurity, MemberKind::SecurityMode, &RS::security},
+    {kWirelessKey, MemberKind::Text, &RS::key},
+};
+constexpr BackupMember kWanTypeMembers[] = {
+    {kConnectionType, MemberKind::ConnectionType, &RS::wan_type}};
+constexpr BackupMember kWanAddressMembers[] = {
+    {kWanIp, MemberKind::Text, &RS::ip},           {kWanMask, MemberKind::Text, &RS::mask},
+    {kWanGateway, MemberKind::Text, &RS::gateway}, {kDns1, MemberKind::Text, &RS::dns1},
+    {kDns2, MemberKind::Text, &RS::dns2},
+};
+constexpr BackupMember kAccountMembers[] = {
+    {kPppoeAccount, MemberKind::Text, &RS::account},
+    {kPppoePassword, MemberKind::Text, &RS::password},
+};
+
+// The reads return the step that failed, or empty.
+std::string Step(bool failed, const char* step) { return failed ? step : std::string(); }
+
+constexpr std::array<SettingDef, 7> kSettings = {{
+    {
+        .setting = Setting::Enabled,
+        .key = kWirelessOn.key,
+        .label = kWirelessOn.label,
+        .reboots = false,
+        .section = "wireless",
+        .members = kEnabledMembers,
+        .why_not_restorable = [](const RS&) { return std::string(); },
+        .same = [](const RS& a, const RS& b) { return a.enabled == b.enabled; },
+        .shown = [](const RS& s) { return std::string(s.enabled ? "on" : "off"); },
+        .read =
+            [](const Module& m, const RouterLogin& l, RS* now) {
+                return Step(m.IsWifiEnable(l.address, l.user, l.password, &now->enabled) != 0,
+                            "reading whether the wireless network is on");
+            },
+        .apply =
+            [](const Module& m, const RouterLogin& l, const RS& file) {
+                return m.SetWifiEnable(l.address, l.user, l.password, file.enabled);
+            },
+    },
+    {
+        .setting = Setting::Name,
+        .key = kNetworkName.key,
+        .label = kNetworkName.label,
+        .reboots = true,
+        .needs_wireless_on = true,
+        .section = "wireless",
+        .members = kNameMembers,
+        .why_not_restorable =
+            [](const RS& file) {
+                if (file.name.empty() || file.name.size() > 32)
+                    return std::string("a network name has 1 to 32 bytes");
+                if (HasSpace(file.name)) return std::string("the name") + kSpaces;
+                return std::string();
+            },
+        .same = [](const RS& a, const RS& b) { return a.name == b.name; },
+        .shown = [](const RS& s) { return GbkToUtf8(s.name); },
+        .read =
+            [](const Module& m, const RouterLogin& l, RS* now) {
+                return Step(m.GetWifiSSID(l.address, l.user, l.password, &now->name) != 0,
+                            "reading the network name");
+            },
+        .apply =
+            [](const Module& m, const RouterLogin& l, const RS& file) {
+                return m.SetWifiSSID(l.address, l.user, l.password, file.name.c_str());
+            },
+    },
+    {
+        .setting = Setting::Channel,
+        .key = kChannel.key,
+        .label = kChannel.label,
+        .reboots = true,
+        .needs_wireless_on = true,
+        .section = "wireless",
+        .members = kChannelMembers,
+        .why_not_restorable =
+            [](const RS& file) {
+                if (file.channel < 1 || file.channel > 13)
+                    return std::string("the channel is not 1 to 13");
+                return std::string();
+            },
+        .same = [](const RS& a, const RS& b) { return a.channel == b.channel; },
+        .shown = [](const RS& s) { return std::to_string(s.channel); },
+        .read =
+            [](const Module& m, const RouterLogin& l, RS* now) {
+                return Step(m.GetWifiChannel(l.address, l.user, l.password, &now->channel) != 0,
+                            "reading the channel");
+            },
+        .apply =
+            [](const Module& m, const RouterLogin& l, const RS& file) {
+                return m.SetWifiChannel(l.address, l.user, l.password, file.channel);
+            },
+    },
+    {
+        .setting = Setting::Security,
+        .key = kSecurity.key,
+        .label = "Security and key",
+        .reboots = true,
+        .section = "wireless",
+        .members = kSecurityMembers,
+        .why_not_restorable =
+            [](const RS& file) {
+                if (file.security == kWep) {
+                    return std::string(
+                        "the plug-in reads no WEP key, so a WEP setting cannot be written back");
+                }
+                if (file.security < 0 || file.security >= kSecurityModes.size()) {
+                    return std::string(
+                        "the router showed a security mode the plug-in does not know");
+                }
+                if (file.security == kNoSecurity) return std::string();
+                if (HasSpace(file.key)) return std::string("the key") + kSpaces;
+                if (file.key.size() < 8 || file.key.size() > 63) {
+                    return std::string("a pre-shared key has 8 to 63 characters");
+                }
+                return std::string();
+            },
+        // Without security the router's key is of no account.
+        .same =
+            [](const RS& a, const RS& b) {
+                return a.security == b.security && (a.security <= kNoSecurity || a.key == b.key);
+            },
+        .shown =
+            [](const RS& s) {
+                return SecurityModeName(s.security) + (s.security > kNoSecurity ? ", key ***" : "");
+            },
+        // The export leaves the mode alone when the page shows none it knows.
+        .read =
+            [](const Module& m, const RouterLogin& l, RS* now) {
+                now->security = -1;
+                if (m.GetWifiEncry(l.address, l.user, l.password, &now->security) != 0)
+                    return std::string("reading the security mode");
+                return Step(m.GetWifiPasswd(l.address, l.user, l.password, &now->key) != 0,
+                            "reading the key");
+            },
+        .apply =
+            [](const Module& m, const RouterLogin& l, const RS& file) {
+                return m.SetWifiEncry(l.address, l.user, l.password, file.security,
+                                      file.key.c_str());
+            },
+    },
+    {
+        .setting = Setting::WanType,
+        .key = kConnectionType.key,
+        .label = kConnectionType.label,
+        .reboots = true,
+        .changed_by = Setting::Account,
+        .changed_by_note = "setting the PPPoE account makes the connection PPPoE: checked after it",
+        .section = "wan",
+        .members = kWanTypeMembers,
+        .why_not_restorable =
+            [](const RS& file) {
+                if (DialModeOf(file.wan_type) < 0)
+                    return std::string("the connection type is not known");
+                return std::string();
+            },
+        .same = [](const RS& a, const RS& b) { return a.wan_type == b.wan_type; },
+        .shown =
+            [](const RS& s) {
+                const std::string name = WanTypeName(s.wan_type);
+                return name.empty() ? std::string("unknown") : name;
+            },
+        .read =
+            [](const Module& m, const RouterLogin& l, RS* now) {
+                return Step(m.GetRouteDialMode(l.address, l.user, l.password, &now->wan_type) != 0,
+                            "reading the connection type");
+            },
+        .apply =
+            [](const Module& m, const RouterLogin& l, const RS& file) {
+                return m.SetRouteDialMode(l.address, l.user, l.password, DialModeOf(file.wan_type));
+            },
+    },
+    {
+        .setting = Setting::WanAddresses,
+        .key = "wan_addresses",
+        .label = "WAN addresses and DNS",
+        .reboots = false,
+        .section = "wan",
+        .members = kWanAddressMembers,
+        .why_not_restorable =
+            [](const RS&) {
+                return std::string(
+                    "the plug-in sends a static connection with the addresses the router holds, "
+                    "and the other types take theirs from the line: they cannot be written");
+            },
+        .same =
+            [](const RS& a, const RS& b) {
+                return a.ip == b.ip && a.mask == b.mask && a.gateway == b.gateway &&
+                       a.dns1 == b.dns1 && a.dns2 == b.dns2;
+            },
+        .shown =
+            [](const RS& s) {
+                return GbkToUtf8(s.ip) + "/" + GbkToUtf8(s.mask) + " via " + GbkToUtf8(s.gateway) +
+                       ", DNS " + GbkToUtf8(s.dns1) + " " + GbkToUtf8(s.dns2);
+            },
+        .read =
+            [](const Module& m, const RouterLogin& l, RS* now) {
+                std::string* addresses[] = {&now->ip, &now->mask, &now->gateway};
+                for (size_t i = 0; i < std::size(kWanAddressQueries); ++i) {
+                    if ((m.*kWanAddressQueries[i].read)(l.address, l.user, l.password,
+                                                        addresses[i]) != 0) {
+                        return std::string(kWanAddressQueries[i].step);
+                    }
+                }
+                return Step(
+                    m.GetRouteWanDNS(l.address, l.user, l.password, &now->dns1, &now->dns2) != 0,
+                    kReadingDns);
+            },
+    },
+    {
+        .setting = Setting::Account,
+        .key = kPppoeAccount.key,
+        .label = "PPPoE account and password",
+        .reboots = true,
+        .section = "wan",
+        .members = kAccountMembers,
+        .why_not_restorable =
+            [](const RS& file) {
+                if (HasSpace(file.account) || HasSpace(file.password)) {
+                    return std::string("the account or its password") + kSpaces;
+                }
+                return std::string();
+            },
+        .same = [](const RS& a,
+                   const RS& b) { return a.account == b.account && a.password == b.password; },
+        .shown = [](const RS& s) { return GbkToUtf8(s.account) + ", password ***"; },
+        .read =
+            [](const Module& m, const RouterLogin& l, RS* now) {
+                return Step(m.GetRouteAccount(l.address, l.user, l.password, &now->account,
+                                              &now->password) != 0,
+                            kReadingAccount);
+            },
+        .apply =
+            [](const Module& m, const RouterLogin& l, const RS& file) {
+                return m.SetRouteAccount(l.address, l.user, l.password, file.account.c_str(),
+                                         file.password.c_str());
+            },
+    },
+}};
+
+constexpr Setting kSwitchOnFirst[] = {Setting::Enabled,     Setting::Name,    Setting::Channel,
+                                      Setting::Security,    Setting::Account, Setting::WanType,
+                                      Setting::WanAddresses};
+constexpr Setting kSwitchOffAfter[] = {Setting::Name,        Setting::Channel, Setting::Security,
+                                       Setting::Enabled,     Setting::Account, Setting::WanType,
+                                       Setting::WanAddresses};
+
+// SettingOf finds an entry by its place.
+constexpr bool InTheOrderOfTheEnum() {
+    for (size_t i = 0; i < kSettings.size(); ++i) {
+        if (static_cast<size_t>(kSettings[i].setting) != i) return false;
+    }
+    return true;
+}
+static_assert(InTheOrderOfTheEnum());
+
+}  // namespace
+
+std::span<const SettingDef> AllSettings() { return kSettings; }
+
+const SettingDef& SettingOf(Setting setting) { return kSettings[static_cast<size_t>(setting)]; }
+
+std::span<const Setting> RestoreOrder(const RouterSettings& file) {
+    if (file.enabled) return kSwitchOnFirst;
+    return kSwitchOffAfter;
+}
+
+}  // namespace wr745n::ctl

@@ -1,0 +1,40 @@
+#include "commands/new_secret.h"
+
+#include "core/usage_error.h"
+#include "input/secret_sources.h"
+
+namespace wr745n::ctl {
+
+std::string ObtainAdminPassword(const CliOptions& options, const std::string& whom) {
+    return ObtainSecret({options.password_file, kPasswordVariable, "Password for " + whom + ": ",
+                         false, "the administrator's password", "--password-file"});
+}
+
+std::string ObtainNewSecret(const CliOptions& options, const Invocation& invocation) {
+    if (invocation.new_secret == NewSecret::None) return {};
+    const bool key = invocation.new_secret == NewSecret::WirelessKey;
+    return CheckNewSecret(
+        ObtainSecret({options.secret_file, kSecretVariable,
+                      key ? "New wireless key: " : "PPPoE password: ", true,
+                      key ? "the new wireless key" : "the PPPoE password", "--secret-file"}),
+        invocation);
+}
+
+std::string CheckNewSecret(const std::string& typed, const Invocation& invocation) {
+    const bool key = invocation.new_secret == NewSecret::WirelessKey;
+    const std::string topic(invocation.command->name);
+    std::string gbk;
+    if (!Utf8ToGbk(typed, &gbk)) {
+        throw UsageError(
+            "the new secret holds characters the router's code page (GBK) cannot write", topic);
+    }
+    if (gbk.empty())
+        throw UsageError(key ? "the new key is empty" : "the PPPoE password is empty", topic);
+    // Pre-shared keys: WPA allows 8 to 63 characters.
+    if (invocation.pre_shared_key && (gbk.size() < 8 || gbk.size() > 63)) {
+        throw UsageError("a pre-shared key has 8 to 63 characters", topic);
+    }
+    return gbk;
+}
+
+}  // namespace wr745n::ctl

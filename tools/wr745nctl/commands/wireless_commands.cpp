@@ -1,0 +1,126 @@
+// wifi and its changes.
+#include "commands/handlers.h"
+#include "commands/wireless_advice.h"
+#include "core/host_library.h"
+#include "core/router_names.h"
+#include "output/setting_fields.h"
+
+namespace wr745n::ctl {
+
+namespace {
+
+// The network form is refused while the wireless network is off; say so
+// instead of a bare failure.
+std::string OffHint(const CommandContext& c) {
+    bool enabled = true;
+    if (c.module.IsWifiEnable(c.login.address, c.login.user, c.login.password, &enabled) == 0 &&
+        !enabled) {
+        return WirelessOffAdvice(c.login.address);
+    }
+    return {};
+}
+
+std::string NoSecurityHint(const CommandContext& c) {
+    int mode = -1;
+    if (c.module.GetWifiEncry(c.login.address, c.login.user, c.login.password, &mode) == 0 &&
+        mode == kNoSecurity) {
+        return NoSecurityAdvice(c.login.address);
+    }
+    return {};
+}
+
+CommandResult SwitchWireless(const CommandContext& c, bool on) {
+    if (c.module.SetWifiEnable(c.login.address, c.login.user, c.login.password, on) != 0) {
+        return Failed(
+            {}, on ? "switching the wireless network on" : "switching the wireless network off");
+    }
+    return Done({}, on ? "wireless network switched on" : "wireless network switched off");
+}
+
+}  // namespace
+
+CommandResult RunWifi(const Invocation&, const CommandContext& c) {
+    const RouterLogin& l = c.login;
+    CommandResult result;
+    auto& fields = result.report.fields;
+
+    bool enabled = false;
+    if (c.module.IsWifiEnable(l.address, l.user, l.password, &enabled) != 0) {
+        return Failed(std::move(result), "reading whether the wireless network is on");
+    }
+    fields.push_back(WirelessOnField(enabled));
+
+    std::string ssid;
+    if (c.module.GetWifiSSID(l.address, l.user, l.password, &ssid) != 0) {
+        return Failed(std::move(result), "reading the network name");
+    }
+    fields.push_back(RouterTextField(kNetworkName, ssid));
+
+    int channel = 0;
+    if (c.module.GetWifiChannel(l.address, l.user, l.password, &channel) != 0) {
+        return Failed(std::move(result), "reading the channel");
+    }
+    fields.push_back(NumberField(kChannel, channel));
+
+    // The export leaves the mode alone when the page shows none it knows.
+    int mode = -1;
+    if (c.module.GetWifiEncry(l.address, l.user, l.password, &mode) != 0) {
+        return Failed(std::move(result), "reading the security mode");
+    }
+    fields.push_back(SecurityField(mode));
+
+    if (!c.show_secrets) {
+        fields.push_back(HiddenField(kWirelessKey));
+    } else {
+        std::string key;
+        if (c.module.GetWifiPasswd(l.address, l.user, l.password, &key) != 0) {
+            return Failed(std::move(result), "reading the key");
+        }
+        fields.push_back(RouterTextField(kWirelessKey, key));
+    }
+    return Done(std::move(result));
+}
+
+CommandResult RunWifiOn(const Invocation&, const CommandContext& c) {
+    return SwitchWireless(c, true);
+}
+
+CommandResult RunWifiOff(const Invocation&, const CommandContext& c) {
+    return SwitchWireless(c, false);
+}
+
+CommandResult RunWifiName(const Invocation& invocation, const CommandContext& c) {
+    const RouterLogin& l = c.login;
+    if (c.module.SetWifiSSID(l.address, l.user, l.password, invocation.text.c_str()) != 0) {
+        return Failed({}, "setting the network name", OffHint(c));
+    }
+    return Done({}, "network name set to " + invocation.shown_text + "; the router reboots");
+}
+
+CommandResult RunWifiChannel(const Invocation& invocation, const CommandContext& c) {
+    const RouterLogin& l = c.login;
+    if (c.module.SetWifiChannel(l.address, l.user, l.password, invocation.number) != 0) {
+        return Failed({}, "setting the channel", OffHint(c));
+    }
+    return Done({}, "channel set to " + std::to_string(invocation.number) + "; the router reboots");
+}
+
+CommandResult RunWifiSecurity(const Invocation& invocation, const CommandContext& c) {
+    const RouterLogin& l = c.login;
+    if (c.module.SetWifiEncry(l.address, l.user, l.password, invocation.number,
+                              c.new_secret.c_str()) != 0) {
+        return Failed({}, "setting the security mode");
+    }
+    return Done(
+        {}, "security mode set to " + SecurityModeName(invocation.number) + "; the router reboots");
+}
+
+CommandResult RunWifiKey(const Invocation&, const CommandContext& c) {
+    const RouterLogin& l = c.login;
+    if (c.module.SetWifiPasswd(l.address, l.user, l.password, c.new_secret.c_str()) != 0) {
+        return Failed({}, "setting the key", NoSecurityHint(c));
+    }
+    return Done({}, "key set; the router reboots");
+}
+
+}  // namespace wr745n::ctl

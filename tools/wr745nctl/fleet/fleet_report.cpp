@@ -1,0 +1,60 @@
+#include "fleet/fleet_report.h"
+
+#include <cstdio>
+
+#include "core/exit_status.h"
+#include "host/signal_watcher.h"
+#include "output/print.h"
+
+namespace wr745n::ctl {
+
+FleetReport::FleetReport(const CliOptions& options, std::string command, bool progress_shown)
+    : options_(options),
+      command_(std::move(command)),
+      progress_shown_(progress_shown),
+      rows_(options.format == OutputFormat::Csv ? FleetRowWriter::Style::Csv
+                                                : FleetRowWriter::Style::Table,
+            [this](const std::string& text) { ToStandardOutput(text); }) {}
+
+void FleetReport::ToStandardOutput(const std::string& text) const {
+    if (progress_shown_) std::fputs("\r\x1b[K", stderr);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void FleetReport::Add(FleetRow row) {
+    tally_.Add(row);
+    if (options_.format == OutputFormat::Json) {
+        ToStandardOutput(FleetJsonLine(command_, row));
+    } else {
+        rows_.Add(std::move(row));
+    }
+}
+
+void FleetReport::Flush() { std::fflush(stdout); }
+
+int FleetReport::Finish(double seconds, int stop_signal) {
+    const std::string stopped_by = stop_signal != 0 ? host::SignalName(stop_signal) : "";
+    const FleetShard& shard = options_.shard;
+    const std::string shard_run =
+        shard.count > 1 ? std::to_string(shard.index) + "/" + std::to_string(shard.count) : "";
+    switch (options_.format) {
+        case OutputFormat::Json:
+            Print(stdout, FleetJsonSummary(command_, tally_, seconds, stopped_by, shard_run));
+            break;
+        case OutputFormat::Csv:
+            rows_.Finish();
+            if (!options_.quiet) {
+                Print(stderr, FleetSummaryText(tally_, seconds, stopped_by, shard_run));
+            }
+            break;
+        case OutputFormat::Text:
+            rows_.Finish();
+            std::fputc('\n', stdout);
+            Print(stdout, FleetSummaryText(tally_, seconds, stopped_by, shard_run));
+            break;
+    }
+    if (stop_signal != 0) return host::SignalExitStatus(stop_signal);
+    return tally_.ok + tally_.skipped == tally_.routers ? kExitSuccess : kExitOperationFailed;
+}
+
+}  // namespace wr745n::ctl

@@ -1,0 +1,107 @@
+#include "fleet/fleet_run.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "backup/backup_document.h"
+#include "commands/command_call.h"
+#include "core/stop_signals.h"
+#include "fleet/fleet_runner.h"
+#include "fleet/open_file_room.h"
+#include "fleet/progress_bar.h"
+#include "host/signal_watcher.h"
+#include "output/print.h"
+
+namespace wr745n::ctl {
+
+namespace {
+
+RouterOutcome Failure(FailureKind kind, std::string message, double seconds = 0) {
+    RouterOutcome outcome;
+    outcome.failure = Diagnosis{kind, std::move(message)};
+    outcome.seconds = seconds;
+    return outcome;
+}
+
+RouterOutcome TimedOut(double limit_seconds) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "no result within %.0f s: the router or its link is too slow or hangs; "
+                  "try it alone, or raise --timeout",
+                  limit_seconds);
+    return Failure(FailureKind::TimedOut, text, limit_seconds);
+}
+
+// A router's row from how its turn ended; `signal_name` stopped the run.
+RouterOutcome SlotOutcome(FleetSlot slot, double limit_seconds, const std::string& signal_name) {
+    switch (slot.ending) {
+        case Ending::Finished:
+            return std::move(*slot.outcome);
+        case Ending::TimedOut:
+            return TimedOut(limit_seconds);
+        case Ending::Interrupted:
+            return Failure(FailureKind::Interrupted,
+                           "its call was still running when " + signal_name +
+                               " came: whether the router carried it out is unknown");
+        default:
+            return Failure(FailureKind::NotStarted,
+                           "not contacted: " + signal_name + " came first");
+    }
+}
+
+}  // namespace
+
+bool ProgressShown(const CliOptions& options) {
+    return !options.quiet && (options.progress == ProgressMode::Always ||
+                              (options.progress == ProgressMode::Auto && isatty(STDERR_FILENO)));
+}
+
+FleetRunEnd RunFleetRouters(const CliOptions& options, const FleetPlan& plan,
+                            const FleetRouters& routers, FleetReport& report) {
+    const size_t count = plan.entries.size();
+    // Before the first call: each needs open files of its own.
+    const size_t in_flight = std::min(count, static_cast<size_t>(options.jobs));
+    Print(stderr, MakeRoomForOpenFiles(static_cast<int>(in_flight)));
+    ProgressBar progress(count, ProgressShown(options));
+    const double timeout_seconds = options.timeout_seconds.value_or(kFleetTimeoutSeconds);
+    FleetRunner runner(count, options.jobs,
+                       std::chrono::milliseconds(static_cast<long long>(timeout_seconds * 1000)));
+    // Before the first thread: Ctrl-C stops the run but keeps its record.
+    const host::SignalWatcher signals(StopSignalsFor([&runner](int) { runner.Stop(); }));
+
+    const auto task = [&](size_t index) {
+        if (!plan.changes.empty()) {
+            const RouterChange& change = plan.changes[index];
+            if (!change.invocation) return Failure(FailureKind::Skipped, change.skipped_because);
+            return CallRouter(*change.invocation, ContextFor(routers.module, routers.logins[index],
+                                                             options, change.new_secret));
+        }
+        CommandContext context =
+            ContextFor(routers.module, routers.logins[index], options, routers.new_secret);
+        if (!options.output_dir.empty()) {
+            context.output_file = BackupFileIn(options.output_dir, plan.entries[index].address);
+        }
+        return CallRouter(plan.invocation, context);
+    };
+
+    const auto start = std::chrono::steady_clock::now();
+    runner.Run(
+        task, [&](size_t, bool failed) { progress.Count(failed); },
+        [&](size_t index, FleetSlot slot) {
+            report.Add(
+                {plan.entries[index].address, SlotOutcome(std::move(slot), timeout_seconds,
+                                                          host::SignalName(signals.first_stop()))});
+        },
+        [&] {
+            report.Flush();
+            progress.Draw();
+        });
+    progress.Finish();
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            signals.first_stop(), runner.HasAbandonedTasks()};
+}
+
+}  // namespace wr745n::ctl

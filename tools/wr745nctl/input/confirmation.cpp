@@ -1,0 +1,25 @@
+#include "input/confirmation.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "output/visible_text.h"
+
+namespace wr745n::ctl {
+
+Confirmation AskOnTerminal(const std::string& question, const std::string& typed_word) {
+    if (!isatty(STDIN_FILENO)) return Confirmation::NoTerminal;
+    const std::string hint = typed_word.empty() ? " [y/N] " : " Type " + typed_word + " to go on: ";
+    std::fputs(VisibleText(question + hint).c_str(), stderr);
+    std::fflush(stderr);
+    std::string answer;
+    if (!std::getline(std::cin, answer)) return Confirmation::Declined;
+    if (!typed_word.empty())
+        return answer == typed_word ? Confirmation::Given : Confirmation::Declined;
+    return answer == "y" || answer == "Y" || answer == "yes" ? Confirmation::Given
+                                                             : Confirmation::Declined;
+}
+
+}  // namespace wr745n::ctl

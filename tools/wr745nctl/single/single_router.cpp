@@ -1,0 +1,168 @@
+#include "single/single_router.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <span>
+
+#include "commands/command_call.h"
+#include "commands/invocation.h"
+#include "commands/new_secret.h"
+#include "commands/outcome_json.h"
+#include "core/exit_status.h"
+#include "core/usage_error.h"
+#include "host/deadline_call.h"
+#include "host/signal_watcher.h"
+#include "input/confirmation.h"
+#include "input/router_address.h"
+#include "output/print.h"
+#include "output/report_output.h"
+#include "single/stoppable_call.h"
+
+namespace wr745n::ctl {
+
+namespace {
+
+std::string JsonDocument(const std::string& address, const Invocation& invocation,
+                         const RouterOutcome& outcome) {
+    JsonWriter json;
+    json.BeginObject();
+    AddJsonRouterHead(json, address, invocation.command->name, !outcome.failure);
+    AddJsonOutcome(json, outcome);
+    json.EndObject();
+    return json.text() + '\n';
+}
+
+// A command that asks first (reboot, factory reset): asked on a terminal,
+// --yes otherwise. False when the user said no.
+bool Confirmed(const CliOptions& options, const Invocation& invocation,
+               const std::string& address) {
+    const CommandDef& command = *invocation.command;
+    if (!command.AsksFirst() || options.yes || options.dry_run) return true;
+    std::string question(command.question);
+    question.replace(question.find("{}"), 2, address);
+    switch (AskOnTerminal(question, std::string(command.typed_answer))) {
+        case Confirmation::Given:
+            return true;
+        case Confirmation::Declined:
+            return false;
+        case Confirmation::NoTerminal:
+            break;
+    }
+    throw UsageError(std::string(command.name) +
+                         " changes the router and standard input is not a terminal to ask on: "
+                         "add --yes to go on",
+                     std::string(command.name));
+}
+
+// The command and how it ended: a call given up after --timeout, or a
+// change stopped by a signal, stays behind in the module (`abandoned`).
+struct Ended {
+    RouterOutcome outcome;
+    int stop_signal = 0;
+    bool abandoned = false;
+};
+
+Ended CallWithin(const Invocation& invocation, const CommandContext& context,
+                 double limit_seconds) {
+    if (limit_seconds <= 0) return {CallRouter(invocation, context)};
+    std::optional<RouterOutcome> outcome = host::CallWithDeadline<RouterOutcome>(
+        [&] { return CallRouter(invocation, context); },
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(limit_seconds)));
+    if (outcome) return {std::move(*outcome)};
+    Ended timed;
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "no result within %s s: the router or its link is too slow or hangs; raise "
+                  "--timeout, or try again later",
+                  SecondsText(limit_seconds).c_str());
+    timed.outcome.failure = Diagnosis{FailureKind::TimedOut, text};
+    timed.outcome.seconds = limit_seconds;
+    timed.abandoned = true;
+    return timed;
+}
+
+// A command's document that holds secrets (a backup) goes to a terminal, a
+// pipe or a file the shell creates with the umask only when
+// --show-secrets asks for that.
+void RefuseSecretsToStandardOutput(const CliOptions& options, const Invocation& invocation) {
+    if (!invocation.command->writes_file || !options.output_file.empty()) return;
+    const std::string topic(invocation.command->name);
+    if (!options.show_secrets) {
+        throw UsageError(
+            "a backup holds the wireless key and the PPPoE password: write it to a file "
+            "readable by you alone with --output FILE, or give --show-secrets to print it",
+            topic);
+    }
+    if (options.format == OutputFormat::Csv) {
+        throw UsageError("a backup is a JSON document: --csv does not apply", topic);
+    }
+}
+
+void PrintOutcome(const CliOptions& options, const std::string& address,
+                  const Invocation& invocation, const RouterOutcome& outcome) {
+    const bool ok = !outcome.failure;
+    const Report& report = outcome.result.report;
+    const bool report_shown = ok || report.shown_on_failure;
+    if (ok && !outcome.result.document.empty()) {
+        Print(stdout, outcome.result.document);
+    } else if (options.format == OutputFormat::Json) {
+        Print(stdout, JsonDocument(address, invocation, outcome));
+    } else if (report_shown) {
+        Print(stdout, options.format == OutputFormat::Csv ? CsvReport(report) : TextReport(report));
+    }
+    if (!ok) PrintError(outcome.failure->message);
+}
+
+}  // namespace
+
+int RunSingleRouter(const CliOptions& options) {
+    const std::string& address = options.words[0];
+    const Invocation invocation =
+        ParseInvocation(std::span<const std::string>(options.words).subspan(1), options);
+    CheckRouterAddress(address);
+    RefuseSecretsToStandardOutput(options, invocation);
+
+    Module module;
+    std::string load_error;
+    if (!LoadModule(options.module_path, &module, &load_error)) {
+        PrintError(load_error);
+        return kExitModule;
+    }
+
+    CommandContext context = ContextFor(
+        module, {address, options.user, ObtainAdminPassword(options, options.user + "@" + address)},
+        options, {});
+    context.new_secret = ObtainNewSecret(options, invocation);
+    if (!Confirmed(options, invocation, address)) {
+        PrintError("cancelled; nothing was sent to " + address);
+        return kExitOperationFailed;
+    }
+    if (!options.quiet) {
+        context.note = [](const std::string& line) { Print(stderr, "wr745nctl: " + line + "\n"); };
+    }
+
+    // A command of change after change, each bounded by --wait, keeps its
+    // record when a signal stops it; --timeout does not apply to it.
+    Ended ended;
+    if (invocation.command->change_log != nullptr && !options.dry_run) {
+        StoppableOutcome stoppable = CallStoppable(invocation, context);
+        ended = {std::move(stoppable.outcome), stoppable.stop_signal, stoppable.abandoned};
+    } else {
+        ended = CallWithin(invocation, context, options.timeout_seconds.value_or(0));
+    }
+    PrintOutcome(options, address, invocation, ended.outcome);
+    const int status = ended.stop_signal != 0   ? host::SignalExitStatus(ended.stop_signal)
+                       : !ended.outcome.failure ? kExitSuccess
+                                                : kExitOperationFailed;
+    if (ended.abandoned) {
+        // The given-up call still runs in the module on this function's
+        // data: end here rather than unwind under it.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
+}
+
+}  // namespace wr745n::ctl
