@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "seed_file.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -67,13 +69,6 @@ std::string RequestInput(const Request& request) {
     return input;
 }
 
-bool Write(const fs::path& dir, const std::string& name, const std::string& bytes) {
-    fs::create_directories(dir);
-    std::ofstream out(dir / name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 std::string Read(const char* path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
@@ -89,11 +84,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path out = argv[1];
-    bool ok = Write(out / "exporter_config", "example", Read(WR745N_EXAMPLE_CONFIG)) &&
-              Write(out / "exporter_config", "example-web", Read(WR745N_EXAMPLE_WEB_CONFIG));
-    for (const auto& [name, text] : kConfigs) ok = Write(out / "exporter_config", name, text) && ok;
+    bool ok =
+        wr745n::fuzz::WriteSeed(out / "exporter_config", "example", Read(WR745N_EXAMPLE_CONFIG)) &&
+        wr745n::fuzz::WriteSeed(out / "exporter_config", "example-web",
+                                Read(WR745N_EXAMPLE_WEB_CONFIG));
+    for (const auto& [name, text] : kConfigs)
+        ok = wr745n::fuzz::WriteSeed(out / "exporter_config", name, text) && ok;
     for (const auto& request : kRequests)
-        ok = Write(out / "probe_request", request.name, RequestInput(request)) && ok;
+        ok = wr745n::fuzz::WriteSeed(out / "probe_request", request.name, RequestInput(request)) &&
+             ok;
     std::printf("%zu exporter seeds written to %s\n", 2 + kConfigs.size() + kRequests.size(),
                 out.c_str());
     return ok ? 0 : 1;
