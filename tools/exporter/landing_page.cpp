@@ -22,8 +22,8 @@ std::string LandingPage(const ExporterConfig& config, const std::string& version
            "<p>Ask for <code>/probe?target=ADDRESS&amp;module=NAME</code>; without "
            "<code>module</code> the probe uses <code>" +
            config.modules.front().name +
-           "</code>. The exporter probes only targets its configuration has credentials for."
-           "</p>\n"
+           "</code>. The exporter probes only targets its configuration has credentials for; "
+           "add <code>&amp;debug=true</code> to see the calls a probe made.</p>\n"
            "<h2>Modules</h2>\n<ul>\n" +
            modules +
            "</ul>\n"
