@@ -77,7 +77,10 @@ void StripLineEnd(std::string* line) {
 
 std::string ReadSecretFile(const std::string& path) {
     CheckOperatorFile(path, "the secret file");
-    const wr745n::host::SecretFileRead read = wr745n::host::ReadSecretFile(path);
+    // Opened as no regular file would not block: whatever took its place
+    // since the check is refused too.
+    const wr745n::host::SecretFileRead read =
+        wr745n::host::ReadSecretFile(path, {"secret", true, false});
     if (read.others_may_read) {
         std::fprintf(stderr, "wr745nctl: warning: %s\n",
                      VisibleText(wr745n::host::OthersMayReadWarning(path)).c_str());
