@@ -616,9 +616,10 @@ TEST_F(FleetTest, ASecondSignalEndsTheRunAtOnce) {
 }
 
 // `| head -1`: the reader goes away after the first row. SIGPIPE would end
-// the tool with nothing more said; the run stops as for a signal instead,
-// with its summary on standard error.
-TEST_F(FleetTest, AReaderThatGoesAwayStopsTheRunWithItsRecord) {
+// the tool there, half the fleet done and nothing more said; it is ignored,
+// so every router is still reached and the summary goes to standard error,
+// the output that remains.
+TEST_F(FleetTest, AReaderThatGoesAwayDoesNotEndTheRun) {
     StartFleet(40, std::chrono::milliseconds(20));
     ToolCall call{
         {"--json", "fleet", "--inventory", Inventory(40), "--jobs", "2", "info", "firmware"},
@@ -628,17 +629,15 @@ TEST_F(FleetTest, AReaderThatGoesAwayStopsTheRunWithItsRecord) {
     call.output_lines = 1;
     call.limit = std::chrono::seconds(60);
     const ToolRun run = RunProgram(WR745NCTL_PATH, call);
-    EXPECT_EQ(run.status, 141) << run.err;
-    const std::string last_line = run.err.substr(run.err.rfind('\n', run.err.size() - 2) + 1);
+    EXPECT_EQ(run.status, 0) << run.err;
     Json summary;
     std::string error;
-    ASSERT_TRUE(ParseJson(last_line, &summary, &error)) << error << run.err;
-    EXPECT_EQ(summary.at("summary").at("stopped_by").get<std::string>(), "SIGPIPE");
+    ASSERT_TRUE(ParseJson(run.err, &summary, &error)) << error << run.err;
     EXPECT_EQ(summary.at("summary").at("routers").get<double>(), 40);
-    EXPECT_GT(summary.at("summary").at("outcomes").at("not-started").get<double>(), 20);
+    EXPECT_EQ(summary.at("summary").at("ok").get<double>(), 40);
     std::set<std::string> contacted;
     for (const auto& request : router->Requests()) contacted.insert(request.router);
-    EXPECT_LT(contacted.size(), 20u);
+    EXPECT_EQ(contacted.size(), 40u);
 }
 
 // Every row of a backup stopped half way tells the truth about its file:

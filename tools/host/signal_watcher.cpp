@@ -92,8 +92,6 @@ const char* SignalName(int signal_number) {
             return "SIGHUP";
         case SIGQUIT:
             return "SIGQUIT";
-        case SIGPIPE:
-            return "SIGPIPE";
         default:
             return "a signal";
     }

@@ -54,8 +54,7 @@ private:
     std::thread thread_;
 };
 
-// "SIGINT", "SIGTERM", "SIGHUP", "SIGQUIT", "SIGPIPE", for messages; "a signal"
-// for others.
+// "SIGINT", "SIGTERM", "SIGHUP", "SIGQUIT", for messages; "a signal" for others.
 const char* SignalName(int signal_number);
 
 // The exit status of a process that a signal ended: 128 + its number.

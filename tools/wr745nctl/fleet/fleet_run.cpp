@@ -3,9 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 
 #include "backup/backup_document.h"
@@ -73,19 +71,13 @@ FleetRunEnd RunFleetRouters(const CliOptions& options, const FleetPlan& plan,
     const double timeout_seconds = options.timeout_seconds.value_or(kFleetTimeoutSeconds);
     FleetRunner runner(count, options.jobs,
                        std::chrono::milliseconds(static_cast<long long>(timeout_seconds * 1000)));
-    // A stop signal, or the reader of the output gone (SIGPIPE, which is
-    // ignored): no further router, and the record of the rest.
-    std::atomic<int> stopped_by{0};
-    const auto stop = [&runner, &stopped_by](int signal_number) {
-        int none = 0;
-        stopped_by.compare_exchange_strong(none, signal_number);
+    // Before the first thread: Ctrl-C stops the run but keeps its record.
+    const host::SignalWatcher signals(StopSignalsFor([&runner](int) {
         // Before the routers under way are handed on: each one's backup is
         // then either in place or never will be, and no temporary file stays.
         StopPrivateFileWrites();
         runner.Stop();
-    };
-    // Before the first thread: Ctrl-C stops the run but keeps its record.
-    const host::SignalWatcher signals(StopSignalsFor(stop));
+    }));
 
     // backup: the router's file in --output-dir; empty for other commands.
     const auto backup_file = [&](size_t index) {
@@ -125,16 +117,15 @@ FleetRunEnd RunFleetRouters(const CliOptions& options, const FleetPlan& plan,
                 !file.empty() && SettlePrivateFile(file);
             report.Add({address, in_place ? RouterOutcome{BackupWritten(address, file), {}, 0}
                                           : SlotOutcome(std::move(slot), timeout_seconds,
-                                                        host::SignalName(stopped_by.load()))});
+                                                        host::SignalName(signals.first_stop()))});
         },
         [&] {
             report.Flush();
             progress.Draw();
-            if (ReaderGone()) stop(SIGPIPE);
         });
     progress.Finish();
     return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-            stopped_by.load(), runner.HasAbandonedTasks()};
+            signals.first_stop(), runner.HasAbandonedTasks()};
 }
 
 }  // namespace wr745n::ctl

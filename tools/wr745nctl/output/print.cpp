@@ -1,7 +1,6 @@
 #include "output/print.h"
 
 #include <atomic>
-#include <cerrno>
 
 #include "output/visible_text.h"
 
@@ -11,7 +10,6 @@ namespace {
 
 std::atomic<bool> g_output_closed{false};
 std::atomic<bool> g_errors_closed{false};
-std::atomic<bool> g_reader_gone{false};
 
 std::atomic<bool>& ClosedFlag(FILE* stream) {
     return stream == stderr ? g_errors_closed : g_output_closed;
@@ -20,7 +18,6 @@ std::atomic<bool>& ClosedFlag(FILE* stream) {
 // After a write: a failure closes the stream for good.
 bool Checked(FILE* stream, bool written) {
     if (written && std::ferror(stream) == 0) return true;
-    if (errno == EPIPE) g_reader_gone.store(true);
     ClosedFlag(stream).store(true);
     return false;
 }
@@ -29,21 +26,17 @@ bool Checked(FILE* stream, bool written) {
 
 bool Write(FILE* stream, const std::string& text) {
     if (StreamClosed(stream)) return false;
-    errno = 0;
     return Checked(stream, std::fwrite(text.data(), 1, text.size(), stream) == text.size());
 }
 
 bool Flush(FILE* stream) {
     if (StreamClosed(stream)) return false;
-    errno = 0;
     return Checked(stream, std::fflush(stream) == 0);
 }
 
 bool Print(FILE* stream, const std::string& text) { return Write(stream, text) && Flush(stream); }
 
 bool PrintRecord(const std::string& text) { return Print(stdout, text) || Print(stderr, text); }
-
-bool ReaderGone() { return g_reader_gone.load(); }
 
 bool StreamClosed(FILE* stream) { return ClosedFlag(stream).load(); }
 

@@ -1,7 +1,7 @@
 // Writing the tool's output and messages. SIGPIPE is ignored (cli/
-// program.cpp), so a reader that went away shows here as a failed write:
-// the stream is then taken as closed and nothing more is written to it,
-// and a run that finds its reader gone stops as it would for a signal.
+// program.cpp), so a reader that went away, or a terminal that hung up,
+// shows here as a failed write: the stream is then taken as closed and
+// nothing more is written to it, while the run goes on.
 #pragma once
 
 #include <cstdio>
@@ -20,10 +20,6 @@ bool Flush(FILE* stream);
 // The record of a run (a result, a table, a summary): on standard output,
 // or on standard error once standard output is closed.
 bool PrintRecord(const std::string& text);
-
-// Whether a write found that nobody reads standard output or standard
-// error any more (EPIPE: the other end of a pipe was closed).
-bool ReaderGone();
 
 // Whether `stream` is closed: a write to it failed.
 bool StreamClosed(FILE* stream);

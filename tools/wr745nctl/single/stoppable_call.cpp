@@ -10,7 +10,6 @@
 #include "backup/private_file.h"
 #include "core/stop_signals.h"
 #include "host/signal_watcher.h"
-#include "output/print.h"
 
 namespace wr745n::ctl {
 
@@ -49,14 +48,6 @@ StoppableOutcome CallStoppable(const Invocation& invocation, const CommandContex
     const host::SignalWatcher signals(StopSignalsFor(stop));
     CommandContext watched = context;
     watched.change_log = shared->log.get();
-    if (context.note) {
-        // SIGPIPE is ignored: a note that finds nobody reading any more
-        // stops the command as the signal would have, with its record.
-        watched.note = [note = context.note, stop](const std::string& line) {
-            note(line);
-            if (ReaderGone()) stop(SIGPIPE);
-        };
-    }
     std::thread worker([shared, invocation, watched] {
         RouterOutcome outcome = CallRouter(invocation, watched);
         const std::lock_guard lock(shared->mutex);
