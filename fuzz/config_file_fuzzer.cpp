@@ -16,8 +16,8 @@
 #include "core/host_library.h"
 #include "core/usage_error.h"
 #include "host/number_text.h"
+#include "private_directory.h"
 #include "support/fuzz_check.h"
-#include "support/scratch_directory.h"
 
 namespace {
 
@@ -25,8 +25,9 @@ using namespace wr745n::ctl;
 
 constexpr const char* kHome = "/home/fuzz";
 
-const wr745n::fuzz::ScratchDirectory& Scratch() {
-    static const wr745n::fuzz::ScratchDirectory directory("config-fuzz");
+// Removed with what it holds when the process ends.
+const wr745n::testing::ScratchDirectory& Scratch() {
+    static const wr745n::testing::ScratchDirectory directory("config-fuzz");
     return directory;
 }
 

@@ -18,15 +18,16 @@
 #include "fleet/values_file.h"
 #include "input/csv_file.h"
 #include "input/router_address.h"
+#include "private_directory.h"
 #include "support/fuzz_check.h"
-#include "support/scratch_directory.h"
 
 namespace {
 
 using namespace wr745n::ctl;
 
-const wr745n::fuzz::ScratchDirectory& Scratch() {
-    static const wr745n::fuzz::ScratchDirectory directory("fleet-csv-fuzz");
+// Removed with what it holds when the process ends.
+const wr745n::testing::ScratchDirectory& Scratch() {
+    static const wr745n::testing::ScratchDirectory directory("fleet-csv-fuzz");
     return directory;
 }
 
