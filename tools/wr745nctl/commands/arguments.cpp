@@ -4,7 +4,6 @@
 #include "backup/backup_document.h"
 #include "backup/router_settings.h"
 #include "commands/handlers.h"
-#include "core/control_characters.h"
 #include "core/router_names.h"
 #include "core/usage_error.h"
 #include "host/number_text.h"
@@ -23,14 +22,12 @@ int WholeNumberArgument(const std::string& text, const Invocation& invocation) {
 
 // The command's text argument in the router's code page.
 std::string RouterText(const std::string& typed, const Invocation& invocation) {
-    const std::string what = "the " + std::string(invocation.command->text_name);
     std::string gbk;
     if (!Utf8ToGbk(typed, &gbk)) {
-        throw UsageError(what + " holds characters the router's code page (GBK) cannot write",
+        throw UsageError("the " + std::string(invocation.command->text_name) +
+                             " holds characters the router's code page (GBK) cannot write",
                          Topic(invocation));
     }
-    const std::string control = ControlCharacterProblem(gbk);
-    if (!control.empty()) throw UsageError(what + " " + control, Topic(invocation));
     return gbk;
 }
 
