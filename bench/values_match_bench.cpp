@@ -74,7 +74,8 @@ int main() {
         const auto entries = ctl::ReadInventory(directory + "/routers.csv");
         ctl::RefuseRepeatedAddresses(directory + "/routers.csv", entries);
         const auto values = ctl::ReadValuesFile(directory + "/values.csv");
-        changes = ctl::ChangesFromValues(values, command, entries, directory + "/routers.csv").size();
+        changes =
+            ctl::ChangesFromValues(values, command, entries, directory + "/routers.csv").size();
         best = std::min(best, SecondsSince(start));
     }
 
@@ -95,9 +96,11 @@ int main() {
     const double sample = SecondsSince(start);
     std::filesystem::remove_all(directory);
 
-    std::printf("values_match %zu routers: %.1f ms, read and matched, best of 3 (target < 500 ms)\n",
-                changes, best * 1e3);
+    std::printf(
+        "values_match %zu routers: %.1f ms, read and matched, best of 3 (target < 500 ms)\n",
+        changes, best * 1e3);
     std::printf("row-by-row search, %zu routers: %.1f ms, so about %.1f s for %zu (%zu found)\n",
-                kRowByRowSample, sample * 1e3, sample * kRouters / kRowByRowSample, kRouters, found);
+                kRowByRowSample, sample * 1e3, sample * kRouters / kRowByRowSample, kRouters,
+                found);
     return changes == kRouters && found == kRowByRowSample ? 0 : 1;
 }

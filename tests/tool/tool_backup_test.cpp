@@ -255,10 +255,9 @@ TEST_F(BackupTest, TheDryRunPredictsTheRealRun) {
         EXPECT_EQ(run.status, c.status) << run.err;
         for (const auto& [setting, result] : Results(restored)) {
             const auto predicted = c.planned.find(setting);
-            const std::string expected =
-                predicted == c.planned.end()           ? "unchanged"
-                : predicted->second == "would-apply" ? "applied"
-                                                       : predicted->second;
+            const std::string expected = predicted == c.planned.end()         ? "unchanged"
+                                         : predicted->second == "would-apply" ? "applied"
+                                                                              : predicted->second;
             EXPECT_EQ(result, expected) << setting << ": " << Detail(restored, setting);
         }
         c.after(router->State());
@@ -309,7 +308,7 @@ TEST_F(BackupTest, AnotherRoutersBackupIsNamedAndRestoreAsksFirst) {
     router->Mutate([](emulator::RouterState& state) { state.channel = 11; });
     std::string text = ReadFile(backup);
     for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"address\":\"127.0.0.1\"",
-                                                                        "\"address\":\"192.0.2.9\""},
+                                                                       "\"address\":\"192.0.2.9\""},
                                    {"WR745Nv1", "WR745Nv2"}}) {
         ASSERT_NE(text.find(from), std::string::npos) << from;
         text.replace(text.find(from), from.size(), to);
@@ -374,7 +373,8 @@ TEST_F(BackupTest, ARestoreGoesThroughSlowRestartsAndFailedReads) {
         StartRouters(std::move(options));
         router->Mutate([](emulator::RouterState& state) { state.channel = 11; });
         ToolRun run;
-        const Json restored = ToolJson({"--yes", kAddress, "restore", backup, "--wait", "20"}, &run);
+        const Json restored =
+            ToolJson({"--yes", kAddress, "restore", backup, "--wait", "20"}, &run);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(Results(restored)["channel"], "applied") << Detail(restored, "channel");
         EXPECT_EQ(router->State().channel, 6);
@@ -515,7 +515,8 @@ TEST_F(BackupTest, SecretsGoOnlyWhereAskedAndRestoreRefusesFilesItCannotUse) {
     for (const auto& b : bad) {
         SCOPED_TRACE(b.says);
         router->ClearRequests();
-        const ToolRun wrong = Tool({"--yes", kAddress, "restore", WriteFile("bad.json", b.content)});
+        const ToolRun wrong =
+            Tool({"--yes", kAddress, "restore", WriteFile("bad.json", b.content)});
         EXPECT_EQ(wrong.status, 2);
         EXPECT_THAT(wrong.err, HasSubstr(b.says));
         EXPECT_THAT(wrong.err, HasSubstr("bad.json"));

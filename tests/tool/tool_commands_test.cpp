@@ -276,7 +276,8 @@ TEST_F(ToolTest, WifiKeyWithoutSecurityReportsTheRefusal) {
         bool refused;  // the plug-in's refusal is on standard error
     };
     const Case cases[] = {
-        {"security off", kAddress, "failed", "setting the key was refused: the wireless network has no security", true},
+        {"security off", kAddress, "failed",
+         "setting the key was refused: the wireless network has no security", true},
         {"nothing listens", "127.0.0.9", "unreachable", "unreachable", false},
     };
     for (const auto& c : cases) {

@@ -124,14 +124,14 @@ public:
     // A text member, which no control character may stand in: the router
     // would take it as part of the text.
     std::string Text(const Json& section, const std::string& name, const char* key) const {
-        std::string text = Member(section, name, key, &Json::is_string, "a text").get<std::string>();
+        std::string text =
+            Member(section, name, key, &Json::is_string, "a text").get<std::string>();
         const std::string control = ControlCharacterProblem(text);
         if (!control.empty()) Refuse(name, control);
         return text;
     }
 
 private:
-
     // A text in the router's code page.
     std::string Gbk(const std::string& utf8, const std::string& name) const {
         std::string gbk;

@@ -83,13 +83,14 @@ std::string ReadAgain(const SettingDef& def, RouterSettings& now, const RestoreT
 
 std::string OtherRouterDifference(const RouterSettings& file, const RouterSettings& now) {
     std::string differences;
-    const auto compare = [&](const char* what, const std::string& in_file,
-                             const std::string& here, bool same) {
+    const auto compare = [&](const char* what, const std::string& in_file, const std::string& here,
+                             bool same) {
         if (same) return;
         differences += (differences.empty() ? "" : ", ") + std::string(what) + " " + in_file +
                        " (this one " + here + ")";
     };
-    compare("address", file.address, now.address, AddressKey(file.address) == AddressKey(now.address));
+    compare("address", file.address, now.address,
+            AddressKey(file.address) == AddressKey(now.address));
     compare("model", file.model, now.model, file.model == now.model);
     compare("hardware", file.hardware, now.hardware, file.hardware == now.hardware);
     return differences.empty() ? differences : "is of another router: " + differences;

@@ -13,7 +13,7 @@ std::string ReadRouterSettings(const Module& module, const RouterLogin& login,
     const std::string& p = login.password;
     settings->address = a;
     // IsDevice says false alike for another model and for a failed fetch.
-    const std::string step = ReadRetried([&] {
+    std::string step = ReadRetried([&] {
         bool is_model = false;
         module.IsDevice(a, u, p, &is_model);
         return is_model ? std::string() : std::string(kRecognisingTheModel);

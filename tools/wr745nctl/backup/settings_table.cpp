@@ -251,8 +251,10 @@ constexpr std::array<SettingDef, 7> kSettings = {{
         .same = [](const RS& a,
                    const RS& b) { return a.account == b.account && a.password == b.password; },
         .shown = [](const RS& s) { return GbkToUtf8(s.account) + ", password ***"; },
-        .hidden_difference = [](const RS& a,
-                                const RS& b) { return a.password != b.password ? "password differs" : ""; },
+        .hidden_difference =
+            [](const RS& a, const RS& b) {
+                return a.password != b.password ? "password differs" : "";
+            },
         .read =
             [](const Module& m, const RouterLogin& l, RS* now) {
                 return Step(m.GetRouteAccount(l.address, l.user, l.password, &now->account,

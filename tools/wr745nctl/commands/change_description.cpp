@@ -24,8 +24,8 @@ CommandResult DryRun(const Invocation& invocation, const CommandContext& context
     fields.push_back({"reboots", "Router reboots", change.reboots, change.reboots ? "yes" : "no"});
     if (!change.shortfall.empty() && !refused) {
         result.report.shown_on_failure = true;
-        result.diagnosis = Diagnosis{FailureKind::OperationFailed,
-                                     "dry run, nothing sent: " + change.shortfall};
+        result.diagnosis =
+            Diagnosis{FailureKind::OperationFailed, "dry run, nothing sent: " + change.shortfall};
         return Failed(std::move(result), "the dry run");
     }
     if (refused) {

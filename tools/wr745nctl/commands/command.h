@@ -73,7 +73,7 @@ struct CommandDef {
     // it found (CommandContext::confirm); on no terminal, --yes is needed
     // before the router is contacted all the same.
     bool asks_after_reading = false;
-    bool takes_wait = false;             // --wait SECONDS: how long the router may take
+    bool takes_wait = false;  // --wait SECONDS: how long the router may take
     // --output FILE, or --output-dir DIR in fleet mode: the command's
     // document, which holds secrets, goes to a private file.
     bool writes_file = false;

@@ -72,8 +72,9 @@ std::string PlanSummary(const std::vector<RestoreRow>& rows, size_t* changes) {
         restarts += SettingOf(row.setting).reboots ? 1 : 0;
     }
     return "It writes back " + std::to_string(*changes) + " setting" + (*changes == 1 ? "" : "s") +
-           (restarts == 0 ? "" : ", and the router restarts after " + std::to_string(restarts) +
-                                     (restarts == 1 ? " of them" : " of them, each time")) +
+           (restarts == 0 ? ""
+                          : ", and the router restarts after " + std::to_string(restarts) +
+                                (restarts == 1 ? " of them" : " of them, each time")) +
            ".";
 }
 

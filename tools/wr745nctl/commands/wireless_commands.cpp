@@ -120,8 +120,8 @@ CommandResult RunWifiKey(const Invocation&, const CommandContext& c) {
     CommandResult result;
     const std::string misfit = KeyMisfit(l.address, mode, c.new_secret);
     if (!misfit.empty()) {
-        result.diagnosis = Diagnosis{FailureKind::OperationFailed,
-                                     "setting the key: nothing was sent: " + misfit};
+        result.diagnosis =
+            Diagnosis{FailureKind::OperationFailed, "setting the key: nothing was sent: " + misfit};
         return Failed(std::move(result), "setting the key");
     }
     if (c.module.SetWifiPasswd(l.address, l.user, l.password, c.new_secret.c_str()) != 0) {

@@ -88,8 +88,9 @@ ValuesFile ReadValuesFile(const std::string& path) {
                 const auto& def = kValueColumns[static_cast<size_t>(*layout[i])];
                 const std::string control = ControlCharacterProblem(fields[i]);
                 if (!control.empty()) {
-                    throw UsageError(where + ": the " + std::string(def.heading) + " cell " + control,
-                                     "fleet");
+                    std::string message = where;
+                    message += ": the " + std::string(def.heading) + " cell " + control;
+                    throw UsageError(message, "fleet");
                 }
                 row.cells[static_cast<size_t>(def.column)] = def.names_file && !fields[i].empty()
                                                                  ? BesideCsvFile(path, fields[i])

@@ -11,8 +11,8 @@ namespace wr745n::ctl {
 
 namespace {
 
-constexpr size_t kGap = 2;          // between two columns
-constexpr size_t kNarrowest = 8;    // a column is narrowed no further
+constexpr size_t kGap = 2;        // between two columns
+constexpr size_t kNarrowest = 8;  // a column is narrowed no further
 
 // The bytes of the character that starts at text[i].
 size_t CharacterLength(std::string_view text, size_t i) {
@@ -90,6 +90,7 @@ std::string FittedTable(const std::vector<std::string>& headings,
         }
         for (size_t line = 0; line < height; ++line) {
             std::vector<std::string> parts;
+            parts.reserve(wrapped.size());
             for (const auto& cell : wrapped) parts.push_back(line < cell.size() ? cell[line] : "");
             out += AlignedLine(widths, parts);
         }

@@ -50,7 +50,8 @@ bool Confirmed(const CliOptions& options, const Invocation& invocation, const st
         };
         return true;
     }
-    switch (command.asks_after_reading ? Confirmation::NoTerminal : AskOnTerminal(question, typed)) {
+    switch (command.asks_after_reading ? Confirmation::NoTerminal
+                                       : AskOnTerminal(question, typed)) {
         case Confirmation::Given:
             return true;
         case Confirmation::Declined:
