@@ -259,7 +259,7 @@ constexpr std::array kCommands = {
     CommandDef{
         .name = "restore",
         .usage = "restore FILE [--wait SECONDS]",
-        .summary = "write a backup back: only what differs, each change checked",
+        .summary = "write a backup back (asks first; --yes when not on a terminal)",
         .details =
             "Compares the backup in FILE with what the router holds now and writes back\n"
             "only what differs, one setting at a time: the wireless network (switched on\n"
