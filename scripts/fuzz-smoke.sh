@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-9}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(page_text array_scan encryption_mode host_list log_cut form)
+[ ${#targets[@]} -gt 0 ] || targets=(page_text array_scan encryption_mode host_list log_cut form state_file)
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
 

@@ -1,7 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the tools need,
-# when any is missing. Uses apt-get as root, else through sudo.
+# when any is missing. Uses apt-get as root, else through sudo; once they are
+# there, nothing needs root.
+#
+#   install-deps.sh [--runtime-only] [--check]
+#
+# --runtime-only: only what building the module and the programs needs.
+# --check: installs nothing; names what is missing and fails if anything is.
 set -euo pipefail
+
+runtime_only=false
+check_only=false
+for argument in "$@"; do
+  case $argument in
+    --runtime-only) runtime_only=true ;;
+    --check) check_only=true ;;
+    *)
+      echo "usage: install-deps.sh [--runtime-only] [--check]" >&2
+      exit 2
+      ;;
+  esac
+done
 
 packages=(
   cmake g++ make pkg-config
@@ -16,7 +35,7 @@ packages=(
   ansible-core ansible-lint
   build-essential debhelper lintian man-db
 )
-if [ "${1:-}" = "--runtime-only" ]; then
+if $runtime_only; then
   packages=(cmake g++ make pkg-config libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
     prometheus-cpp-dev libyaml-cpp-dev libcli11-dev)
 fi
@@ -27,6 +46,11 @@ for package in "${packages[@]}"; do
   [ "$status" = "installed" ] || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+if $check_only; then
+  echo "Missing Debian packages: ${missing[*]}" >&2
+  echo "Install them once as root or through sudo: scripts/install-deps.sh" >&2
+  exit 1
+fi
 
 echo "Installing: ${missing[*]}" >&2
 as_root=()

@@ -3,7 +3,8 @@
 # module (src/), the diagnosis library (diagnosis/) and the tools (tools/) as
 # compile_commands.json builds them,
 # cppcheck over src/, the layout of every C++ folder
-# against .clang-format, and the order of the source layers (check-layers.sh).
+# against .clang-format, the order of the source layers (check-layers.sh) and
+# the tests' temporary files (check-temporary-files.sh).
 # Any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,9 @@ root=$PWD
 # No file of src/ includes one of a higher layer, or anything of tools/ or
 # emulator/.
 scripts/check-layers.sh
+
+# No test writes a fixed name into a shared temporary directory.
+scripts/check-temporary-files.sh
 
 build=$root/build/static-checks
 jobs=$(nproc)

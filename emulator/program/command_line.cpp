@@ -1,54 +1,17 @@
 #include "command_line.h"
 
+#include <CLI/CLI.hpp>
 #include <arpa/inet.h>
-#include <getopt.h>
 
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "password_file.h"
 #include "state_file.h"
 
 namespace wr745n::emulator {
-
-const char* const kUsage =
-    "usage: wr745n-emulator [--listen ADDRESS] [--port N] [--user NAME] [--password-file FILE]\n"
-    "                       [--routers N] [--latency-ms N] [--failure-rate R]\n"
-    "                       [--reboot-downtime-ms N] [--reboot-slow] [--state FILE]...\n"
-    "                       [--fault PATH=KIND[:ARG]]... [--log-requests]\n"
-    "       wr745n-emulator --list-pages\n"
-    "       wr745n-emulator [--routers N] [--state FILE]... --dump-state\n"
-    "\n"
-    "Serves emulated TL-WR745N routers over HTTP until SIGINT or SIGTERM.\n"
-    "  --listen ADDRESS        IPv4 address of the (first) router, default 127.0.0.1,\n"
-    "                          or 127.0.1.1 with --routers\n"
-    "  --port N                port of every router, default 80; 0 lets the system\n"
-    "                          choose one, which the ready line shows\n"
-    "  --user NAME             administrator name, default admin\n"
-    "  --password-file FILE    file whose first line is the administrator password\n"
-    "                          (default password: admin)\n"
-    "  --routers N             serve N routers on consecutive addresses, each with its\n"
-    "                          own state and firmware version\n"
-    "  --latency-ms N          delay every answer by N milliseconds\n"
-    "  --failure-rate R        answer this share (0..1) of requests with status 500\n"
-    "  --reboot-downtime-ms N  refuse connections for N ms after a reboot\n"
-    "  --reboot-slow           during that time answer slowly instead of refusing\n"
-    "  --state FILE            starting state from a JSON file as --dump-state prints\n"
-    "                          it; keys left out keep their defaults, a later file\n"
-    "                          changes what an earlier one set; with --routers every\n"
-    "                          router starts with this one state\n"
-    "  --fault PATH=KIND[:ARG] misbehave on PATH (* for every path) of every router;\n"
-    "                          KIND is status[:CODE] (default 500), close, reset,\n"
-    "                          stall[:MS] (default 35000), stall-mid-body[:MS],\n"
-    "                          slow-status-line[:MS] (a byte of it each MS),\n"
-    "                          no-final-newline, chunked, empty, non-http or\n"
-    "                          huge[:BYTES] (default 64 MiB)\n"
-    "  --log-requests          print every request line received, one a line\n"
-    "  --list-pages            print the pages and forms served, then exit\n"
-    "  --dump-state            print the (first) router's starting state as JSON,\n"
-    "                          then exit\n"
-    "Prints \"wr745n-emulator: listening on ...\" once ready.\n";
 
 std::string NextRouterAddress(const std::string& address) {
     in_addr parsed{};
@@ -64,63 +27,12 @@ std::string NextRouterAddress(const std::string& address) {
 
 namespace {
 
+constexpr const char* kProgram = "wr745n-emulator";
+
 template <class Number>
 bool ParseNumber(const std::string& text, Number& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     return ec == std::errc{} && end == text.data() + text.size();
-}
-
-// Codes of the options that have no one-letter form.
-enum OptionCode : int {
-    kListen = 256,
-    kPort,
-    kUser,
-    kPasswordFile,
-    kRouters,
-    kLatencyMs,
-    kFailureRate,
-    kRebootDowntimeMs,
-    kRebootSlow,
-    kState,
-    kFault,
-    kLogRequests,
-    kListPages,
-    kDumpState,
-};
-
-constexpr option kOptions[] = {
-    {"help", no_argument, nullptr, 'h'},
-    {"listen", required_argument, nullptr, kListen},
-    {"port", required_argument, nullptr, kPort},
-    {"user", required_argument, nullptr, kUser},
-    {"password-file", required_argument, nullptr, kPasswordFile},
-    {"routers", required_argument, nullptr, kRouters},
-    {"latency-ms", required_argument, nullptr, kLatencyMs},
-    {"failure-rate", required_argument, nullptr, kFailureRate},
-    {"reboot-downtime-ms", required_argument, nullptr, kRebootDowntimeMs},
-    {"reboot-slow", no_argument, nullptr, kRebootSlow},
-    {"state", required_argument, nullptr, kState},
-    {"fault", required_argument, nullptr, kFault},
-    {"log-requests", no_argument, nullptr, kLogRequests},
-    {"list-pages", no_argument, nullptr, kListPages},
-    {"dump-state", no_argument, nullptr, kDumpState},
-    {nullptr, 0, nullptr, 0},
-};
-
-// "--name" of a code in kOptions; empty for any other.
-std::string OptionName(int code) {
-    for (const option& known : kOptions) {
-        if (known.name != nullptr && known.val == code) return std::string("--") + known.name;
-    }
-    return {};
-}
-
-// What getopt_long refused, as the user wrote it: "-x", or "--name"
-// without any "=value".
-std::string RefusedOption(const std::vector<char*>& argv) {
-    if (optopt != 0) return std::string("-") + static_cast<char>(optopt);
-    const std::string word = argv[static_cast<size_t>(optind) - 1];
-    return word.substr(0, word.find('='));
 }
 
 // A small household, so that a demo's host list and log have something to
@@ -149,114 +61,251 @@ struct Choices {
     std::optional<RouterState> state;  // from --state, for every router
 };
 
-// False with *error set when the value is refused.
-bool ApplyOption(int code, const std::string& value, Choices& choices, std::string* error) {
-    EmulatorOptions& options = choices.program.emulator;
-    long long number = 0;
-    bool ok = true;
-    switch (code) {
-        case kListen:
-            choices.listen = value;
-            break;
-        case kPort:
-            ok = ParseNumber(value, options.port) && options.port >= 0 && options.port <= 65535;
-            break;
-        case kUser:
-            options.user = value;
-            break;
-        case kPasswordFile:
-            return ReadPasswordFile(value, &options.password, error);
-        case kRouters:
-            ok = ParseNumber(value, choices.routers) && choices.routers >= 1 &&
-                 choices.routers <= 65000;
-            break;
-        case kLatencyMs:
-            ok = ParseNumber(value, number) && number >= 0;
-            options.latency = std::chrono::milliseconds(number);
-            break;
-        case kRebootDowntimeMs:
-            ok = ParseNumber(value, number) && number >= 0;
-            options.reboot_downtime = std::chrono::milliseconds(number);
-            break;
-        case kFailureRate: {
-            char* end = nullptr;
-            options.failure_rate = std::strtod(value.c_str(), &end);
-            ok = end == value.c_str() + value.size() && options.failure_rate >= 0.0 &&
-                 options.failure_rate <= 1.0;
-            break;
-        }
-        case kRebootSlow:
-            options.reboot_slow = true;
-            break;
-        case kState:
-            if (!choices.state) choices.state = DemoState();
-            return ReadStateFile(value, &*choices.state, error);
-        case kFault: {
-            auto fault = ParseFaultOption(value, error);
-            if (fault) choices.program.faults.push_back(std::move(*fault));
-            return fault.has_value();
-        }
-        case kLogRequests:
-            choices.program.log_requests = true;
-            break;
-        case kListPages:
-            choices.program.list_pages = true;
-            break;
-        case kDumpState:
-            choices.program.dump_state = true;
-            break;
-        default:
-            break;
-    }
-    if (!ok) *error = "bad value for " + OptionName(code) + ": " + value;
-    return ok;
+// A mistake in the options, told in the program's own words.
+struct UsageMistake {
+    std::string message;
+};
+
+// Ends the parse at --help or --version, as soon as either is read.
+struct StopReading {};
+
+// Applies one option's value to the choices; false when it is refused, with
+// *error set or left empty for "bad value for NAME: VALUE".
+using ApplyValue = std::function<bool(const std::string&, Choices&, std::string*)>;
+
+struct ValueOption {
+    const char* name;
+    const char* value_name;
+    const char* help;
+    ApplyValue apply;
+};
+
+template <class Number>
+ApplyValue NumberInto(Number EmulatorOptions::*member, Number low, Number high) {
+    return [=](const std::string& text, Choices& choices, std::string*) {
+        Number& number = choices.program.emulator.*member;
+        return ParseNumber(text, number) && number >= low && number <= high;
+    };
 }
 
-// Runs getopt_long over `args`; stops early at --help.
-bool ReadOptions(const std::vector<std::string>& args, Choices& choices, std::string* error) {
-    // getopt_long wants writable words behind argv[0]; "+" stops at the first
-    // word that is no option, ":" reports a missing value apart, and its own
-    // messages stay off so that every mistake is told one way.
-    std::vector<std::string> words = {"wr745n-emulator"};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    argv.reserve(words.size() + 1);
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    opterr = 0;
-    optind = 0;  // start afresh, also after an earlier parse
-    for (;;) {
-        // The word the next option comes from: getopt_long would take the
-        // start of a name ("--rout") for the whole, but only full names are
-        // options, as in wr745nctl.
-        const char* next = argv[static_cast<size_t>(std::max(optind, 1))];
-        const std::string word = next != nullptr ? next : "";
-        const int code =
-            getopt_long(static_cast<int>(words.size()), argv.data(), "+:h", kOptions, nullptr);
-        if (code == -1) break;
-        const std::string typed = word.substr(0, word.find('='));
-        if (typed.starts_with("--") && !OptionName(code).empty() && typed != OptionName(code)) {
-            *error = "unknown option " + typed;
-            return false;
-        }
-        if (code == ':') {
-            *error = OptionName(optopt) + " needs a value";
-            return false;
-        }
-        if (code == '?') {
-            const std::string known = OptionName(optopt);
-            *error = !known.empty() ? known + " takes no value"
-                                    : "unknown option " + RefusedOption(argv);
-            return false;
-        }
-        if (code == 'h') {
-            choices.program.show_help = true;
-            return true;
-        }
-        if (!ApplyOption(code, optarg != nullptr ? optarg : "", choices, error)) return false;
+ApplyValue MillisecondsInto(std::chrono::milliseconds EmulatorOptions::*member) {
+    return [=](const std::string& text, Choices& choices, std::string*) {
+        long long number = 0;
+        if (!ParseNumber(text, number) || number < 0) return false;
+        choices.program.emulator.*member = std::chrono::milliseconds(number);
+        return true;
+    };
+}
+
+const char* const kRoutersGroup = "Routers";
+const char* const kBehaviourGroup = "Behaviour";
+const char* const kInsteadGroup = "Instead of serving";
+
+std::vector<ValueOption> AddressOptions() {
+    return {
+        {"--listen", "ADDRESS",
+         "IPv4 address of the (first) router, default 127.0.0.1,\nor 127.0.1.1 with --routers",
+         [](const std::string& text, Choices& choices, std::string*) {
+             choices.listen = text;
+             return true;
+         }},
+        {"--port", "N",
+         "port of every router, default 80; 0 lets the system\nchoose one, which the ready line "
+         "shows",
+         NumberInto(&EmulatorOptions::port, 0, 65535)},
+        {"--user", "NAME", "administrator name, default admin",
+         [](const std::string& text, Choices& choices, std::string*) {
+             choices.program.emulator.user = text;
+             return true;
+         }},
+        {"--password-file", "FILE",
+         "file whose first line is the administrator password\n(default password: admin)",
+         [](const std::string& text, Choices& choices, std::string* error) {
+             return ReadPasswordFile(text, &choices.program.emulator.password, error);
+         }},
+        {"--routers", "N",
+         "serve N routers on consecutive addresses, each with its\nown state and firmware version",
+         [](const std::string& text, Choices& choices, std::string*) {
+             return ParseNumber(text, choices.routers) && choices.routers >= 1 &&
+                    choices.routers <= 65000;
+         }},
+        {"--state", "FILE",
+         "starting state from a JSON file as --dump-state prints\nit; keys left out keep their "
+         "defaults, a later file\nchanges what an earlier one set; with --routers every\nrouter "
+         "starts with this one state",
+         [](const std::string& text, Choices& choices, std::string* error) {
+             if (!choices.state) choices.state = DemoState();
+             return ReadStateFile(text, &*choices.state, error);
+         }},
+    };
+}
+
+std::vector<ValueOption> BehaviourOptions() {
+    return {
+        {"--latency-ms", "N", "delay every answer by N milliseconds",
+         MillisecondsInto(&EmulatorOptions::latency)},
+        {"--failure-rate", "R", "answer this share (0..1) of requests with status 500",
+         [](const std::string& text, Choices& choices, std::string*) {
+             double& rate = choices.program.emulator.failure_rate;
+             char* end = nullptr;
+             rate = std::strtod(text.c_str(), &end);
+             return end == text.c_str() + text.size() && rate >= 0.0 && rate <= 1.0;
+         }},
+        {"--reboot-downtime-ms", "N", "refuse connections for N ms after a reboot",
+         MillisecondsInto(&EmulatorOptions::reboot_downtime)},
+        {"--fault", "PATH=KIND[:ARG]",
+         "misbehave on PATH (* for every path) of every router;\nKIND is status[:CODE] (default "
+         "500), close, reset,\nstall[:MS] (default 35000), stall-mid-body[:MS],\n"
+         "slow-status-line[:MS] (a byte of it each MS),\nno-final-newline, chunked, empty, "
+         "non-http or\nhuge[:BYTES] (default 64 MiB); repeatable",
+         [](const std::string& text, Choices& choices, std::string* error) {
+             auto fault = ParseFaultOption(text, error);
+             if (fault) choices.program.faults.push_back(std::move(*fault));
+             return fault.has_value();
+         }},
+    };
+}
+
+void AddValueOption(CLI::App& app, Choices& choices, const ValueOption& option, const char* group) {
+    const std::string name = option.name;
+    const ApplyValue apply = option.apply;
+    app.add_option_function<std::string>(
+           name,
+           [&choices, name, apply](const std::string& text) {
+               std::string error;
+               if (!apply(text, choices, &error)) {
+                   throw UsageMistake{!error.empty() ? error
+                                                     : "bad value for " + name + ": " + text};
+               }
+           },
+           option.help)
+        ->type_name(option.value_name)
+        ->group(group)
+        ->trigger_on_parse();
+}
+
+CLI::Option* AddFlag(CLI::App& app, const std::string& name, const char* help, const char* group,
+                     std::function<void()> set) {
+    return app.add_flag_callback(name, std::move(set), help)
+        ->group(group)
+        ->disable_flag_override()
+        ->trigger_on_parse();
+}
+
+// CLI11's help with a usage line for each way of running the program, an
+// option's value named beside it and nothing else, and one blank line
+// between groups.
+class HelpFormatter : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App*, std::string) const override {
+        return std::string("Usage: ") + kProgram + " [OPTIONS]\n       " + kProgram +
+               " --list-pages\n       " + kProgram +
+               " [--routers N] [--state FILE]... --dump-state\n\n";
     }
-    if (static_cast<size_t>(optind) < words.size()) {
-        *error = "unknown argument " + std::string(argv[static_cast<size_t>(optind)]);
+    std::string make_option_opts(const CLI::Option* option) const override {
+        const std::string value = option->get_type_name();
+        return value.empty() ? "" : " " + value;
+    }
+    std::string make_group(std::string group, bool positional,
+                           std::vector<const CLI::Option*> options) const override {
+        std::string text = group + ":\n";
+        for (const CLI::Option* option : options) text += make_option(option, positional);
+        return text;
+    }
+};
+
+// Every option, each applied to `choices` as it is read, so that they act in
+// the order given: a later --state changes what an earlier one set, every
+// --fault is added in turn, and the last of any other option wins.
+void DefineOptions(CLI::App& app, Choices& choices) {
+    app.set_help_flag();
+    app.allow_extras();
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.get_formatter()->column_width(28);
+    app.footer(std::string("Prints \"") + kProgram +
+               ": listening on ...\" once ready. Port 80 needs root\nor a network namespace of "
+               "one's own: use wr745n-sandbox or --port 0.");
+    for (const ValueOption& option : AddressOptions())
+        AddValueOption(app, choices, option, kRoutersGroup);
+    for (const ValueOption& option : BehaviourOptions())
+        AddValueOption(app, choices, option, kBehaviourGroup);
+    AddFlag(app, "--reboot-slow", "during the reboot downtime answer slowly instead of\nrefusing",
+            kBehaviourGroup, [&choices] { choices.program.emulator.reboot_slow = true; });
+    AddFlag(app, "--log-requests", "print every request line received, one a line", kBehaviourGroup,
+            [&choices] { choices.program.log_requests = true; });
+    CLI::Option* list_pages =
+        AddFlag(app, "--list-pages", "print the pages and forms served, then exit", kInsteadGroup,
+                [&choices] { choices.program.list_pages = true; });
+    AddFlag(app, "--dump-state", "print the (first) router's starting state as JSON,\nthen exit",
+            kInsteadGroup, [&choices] { choices.program.dump_state = true; })
+        ->excludes(list_pages);
+    AddFlag(app, "-h,--help", "print this help, then exit", kInsteadGroup, [&choices] {
+        choices.program.show_help = true;
+        throw StopReading{};
+    });
+    AddFlag(app, "--version", "print the version, then exit", kInsteadGroup, [&choices] {
+        choices.program.show_version = true;
+        throw StopReading{};
+    });
+}
+
+// What a word that no option took stands for: "unknown option --name" (any
+// "=value" left off), "unknown option -x", or "unknown argument WORD"; empty
+// when the only such word is "--", which ends the options.
+std::string UnknownWord(const std::vector<std::string>& left) {
+    size_t index = 0;
+    bool after_marker = false;
+    if (!left.empty() && left[0] == "--") {
+        index = 1;
+        after_marker = true;
+    }
+    if (index >= left.size()) return {};
+    const std::string& word = left[index];
+    if (!after_marker && word.starts_with("--"))
+        return "unknown option " + word.substr(0, word.find('='));
+    if (!after_marker && word.size() > 1 && word[0] == '-')
+        return "unknown option " + word.substr(0, 2);
+    return "unknown argument " + word;
+}
+
+// CLI11's word for a mistake it found itself, in the program's words. It
+// stops at the option that needs a value it did not get (the last word) and
+// at a flag given a value.
+std::string MistakeOf(const CLI::ParseError& error, const std::vector<std::string>& args) {
+    std::string message = error.what();
+    if (dynamic_cast<const CLI::ExcludesError*>(&error) != nullptr)
+        return "--list-pages and --dump-state print one thing each; give one of them";
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr && !args.empty()) {
+        const std::string last = args.back().substr(0, args.back().find('='));
+        if (message.starts_with(last + ":")) return last + " needs a value";
+        const size_t end = message.find(' ');
+        return "--" + message.substr(0, end) + " takes no value";
+    }
+    return message;
+}
+
+// Reads `args` into `choices`; false with *error set for bad usage.
+bool ReadOptions(const std::vector<std::string>& args, Choices& choices, std::string* error) {
+    CLI::App app;
+    DefineOptions(app, choices);
+    // CLI11 takes the words last first.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    std::string mistake;
+    try {
+        app.parse(reversed);
+    } catch (const StopReading&) {
+    } catch (const UsageMistake& refused) {
+        mistake = refused.message;
+    } catch (const CLI::ParseError& refused) {
+        mistake = MistakeOf(refused, args);
+    }
+    // Words no option took were read before whatever stopped the parse: the
+    // first mistake is told first.
+    const std::string unknown = UnknownWord(app.remaining());
+    if (!unknown.empty()) mistake = unknown;
+    if (!mistake.empty()) {
+        choices.program.show_help = choices.program.show_version = false;
+        *error = mistake;
         return false;
     }
     return true;
@@ -316,13 +365,16 @@ std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& a
     Choices choices;
     choices.program.emulator.max_recorded_requests = 10000;
     if (!ReadOptions(args, choices, error)) return std::nullopt;
-    if (choices.program.show_help) return choices.program;
-    if (choices.program.list_pages && choices.program.dump_state) {
-        *error = "--list-pages and --dump-state print one thing each; give one of them";
-        return std::nullopt;
-    }
+    if (choices.program.show_help || choices.program.show_version) return choices.program;
     if (!PlaceRouters(choices, choices.program.emulator, error)) return std::nullopt;
     return choices.program;
+}
+
+std::string HelpText() {
+    CLI::App app("Serves emulated TL-WR745N routers over HTTP until SIGINT or SIGTERM.", kProgram);
+    Choices unused;
+    DefineOptions(app, unused);
+    return app.help();
 }
 
 }  // namespace wr745n::emulator

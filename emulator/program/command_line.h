@@ -15,12 +15,14 @@ struct ProgramOptions {
     std::vector<PathFault> faults;  // for every router, in the order given
     bool log_requests = false;
     bool show_help = false;
+    bool show_version = false;
     bool list_pages = false;  // print instead of serving
     bool dump_state = false;  // print the first router's starting state instead of serving
 };
 
 // Parses the words after the program's name; nullopt with a reason in
-// *error for bad usage. Uses getopt_long's global state: one call at a time.
+// *error, one line, for bad usage. Options act in the order given; --help
+// and --version end the reading where they stand.
 std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& args,
                                                std::string* error);
 
@@ -29,6 +31,7 @@ std::optional<ProgramOptions> ParseCommandLine(const std::vector<std::string>& a
 // followed by 127.0.2.1). Empty when the address is not dotted IPv4.
 std::string NextRouterAddress(const std::string& address);
 
-extern const char* const kUsage;
+// What --help prints: the ways to run the program and every option.
+std::string HelpText();
 
 }  // namespace wr745n::emulator

@@ -1,24 +1,50 @@
 // wr745n-emulator: serves emulated routers until SIGINT or SIGTERM.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include <zolvex/wr745n_version.h>
+
 #include "command_line.h"
+#include "core_dumps.h"
 #include "page_list.h"
 #include "wr745n_emulator/state_json.h"
 
+namespace {
+
+// The bind refusal of a port below 1024 to a user without root, with the
+// two ways around it.
+std::string WithPortHint(const std::string& error) {
+    const std::string refused = std::string(": ") + std::strerror(EACCES);
+    if (!error.ends_with(refused)) return error;
+    return error + "; ports below 1024 need root: use wr745n-sandbox or --port 0";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace wr745n::emulator;
+    // Before the password is read, and for as long as it is held.
+    if (!ForbidCoreDumps()) {
+        std::fprintf(stderr, "wr745n-emulator: cannot keep the password out of core dumps\n");
+        return 1;
+    }
     std::string error;
     auto program = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &error);
     if (!program) {
-        std::fprintf(stderr, "wr745n-emulator: %s\n%s", error.c_str(), kUsage);
+        std::fprintf(stderr, "wr745n-emulator: %s\nSee: wr745n-emulator --help\n", error.c_str());
         return 2;
     }
     if (program->show_help) {
-        std::fputs(kUsage, stdout);
+        std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (program->show_version) {
+        std::printf("wr745n-emulator %s\n", ZOLVEX_WR745N_VERSION);
         return 0;
     }
     if (program->list_pages) {
@@ -55,7 +81,7 @@ int main(int argc, char** argv) {
     {
         std::lock_guard lock(output);
         if (!emulator.Start(&error)) {
-            std::fprintf(stderr, "wr745n-emulator: %s\n", error.c_str());
+            std::fprintf(stderr, "wr745n-emulator: %s\n", WithPortHint(error).c_str());
             return 1;
         }
         // The port bound, which with --port 0 only the system knew.

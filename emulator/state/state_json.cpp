@@ -164,7 +164,7 @@ std::vector<std::string> ReadLog(const Json& value) {
 }
 
 // nlohmann's message without its "[json.exception...] " lead.
-std::string ParseProblem(const nlohmann::json::parse_error& error) {
+std::string ParseProblem(const nlohmann::json::exception& error) {
     std::string message = error.what();
     const auto lead_end = message.find("] ");
     if (lead_end != std::string::npos) message.erase(0, lead_end + 2);
@@ -189,7 +189,9 @@ bool ReadStateJson(std::string_view json, RouterState& state, std::string* error
     Json document;
     try {
         document = Json::parse(json);
-    } catch (const nlohmann::json::parse_error& parse_error) {
+    } catch (const nlohmann::json::exception& parse_error) {
+        // A syntax error, and also a number too large for a double
+        // (out_of_range), which would otherwise end the program.
         *error = "not JSON: " + ParseProblem(parse_error);
         return false;
     }
@@ -209,7 +211,10 @@ bool ReadStateJson(std::string_view json, RouterState& state, std::string* error
             }
         }
     } catch (const KeyFault& fault) {
-        *error = "key \"" + fault.key + "\": " + fault.problem;
+        // Quoted as a JSON string, so that a key holding a line feed or a
+        // quote still makes one line that names it exactly.
+        *error = "key " + Json(fault.key).dump(-1, ' ', false, Json::error_handler_t::replace) +
+                 ": " + fault.problem;
         return false;
     }
     state = std::move(read);

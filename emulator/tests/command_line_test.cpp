@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "command_line.h"
+#include "private_directory.h"
 
 namespace wr745n::emulator {
 namespace {
@@ -194,7 +195,8 @@ TEST(CommandLine, PasswordIsTheFirstLineOfAtMost4096Bytes) {
         {longest + "p\n", std::nullopt},
         {longest + "pp\n", std::nullopt},
     };
-    const std::string path = ::testing::TempDir() + "emulator-password";
+    const ::wr745n::testing::ScratchDirectory scratch("emulator-command-line");
+    const std::string path = scratch.PathOf("password");
     for (const auto& c : cases) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << c.content;
         std::string error;

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "emulator_fixture.h"
+#include "private_directory.h"
 #include "program_process.h"
 #include "raw_socket.h"
 #include "wr745n_emulator/served_pages.h"
@@ -20,12 +20,6 @@ namespace {
 
 constexpr const char* kOfficeUtf8 = "\xE5\x8A\x9E\xE5\x85\xAC\xE5\xAE\xA4";  // "办公室"
 constexpr const char* kOfficeGbk = "\xB0\xEC\xB9\xAB\xCA\xD2";
-
-std::string WriteTempFile(const std::string& name, const std::string& content) {
-    const std::string path = ::testing::TempDir() + name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-    return path;
-}
 
 // The port of the ready line "wr745n-emulator: listening on ADDRESS:PORT ...".
 int ReadyPort(ServingProgram& program) {
@@ -50,6 +44,7 @@ std::string BodyOf(const std::string& answer) {
 }
 
 TEST(ProgramOptions, DumpStateLoadsBackAsItWasDumped) {
+    const ::wr745n::testing::ScratchDirectory files("emulator-state");
     const ProgramRun defaults = RunProgram({"--dump-state"});
     ASSERT_EQ(defaults.status, 0) << defaults.err;
 
@@ -66,16 +61,15 @@ TEST(ProgramOptions, DumpStateLoadsBackAsItWasDumped) {
 
     for (const std::string& dump : {defaults.out, changed_json}) {
         SCOPED_TRACE(dump);
-        const std::string path = WriteTempFile("emulator-state.json", dump);
+        const std::string path = files.Write("state.json", dump);
         const ProgramRun again = RunProgram({"--state", path, "--dump-state"});
         EXPECT_EQ(again.status, 0) << again.err;
         EXPECT_EQ(again.out, dump);
     }
 
     // A file gives some settings, a later one more; the rest stay defaults.
-    const std::string base =
-        WriteTempFile("emulator-base.json", R"({"ssid": "Lab", "channel": 3})");
-    const std::string over = WriteTempFile("emulator-over.json", R"({"channel": 9})");
+    const std::string base = files.Write("base.json", R"({"ssid": "Lab", "channel": 3})");
+    const std::string over = files.Write("over.json", R"({"channel": 9})");
     const ProgramRun layered = RunProgram({"--state", base, "--state", over, "--dump-state"});
     ASSERT_EQ(layered.status, 0) << layered.err;
     RouterState expected;
@@ -86,7 +80,8 @@ TEST(ProgramOptions, DumpStateLoadsBackAsItWasDumped) {
 }
 
 TEST(ProgramOptions, StateFileStartsEveryRouter) {
-    const std::string path = WriteTempFile(
+    const ::wr745n::testing::ScratchDirectory files("emulator-state");
+    const std::string path = files.Write(
         "emulator-fleet-state.json",
         std::string(R"({"firmware": "9.9.9 Build 1 Rel.1n", "ssid": ")") + kOfficeUtf8 + "\"}");
     ServingProgram program({"--port", "0", "--routers", "2", "--state", path});
@@ -103,8 +98,9 @@ TEST(ProgramOptions, StateFileStartsEveryRouter) {
 }
 
 TEST(ProgramOptions, StateFileRefusalsNameTheFileAndTheKey) {
-    const std::string bad = WriteTempFile("emulator-bad-state.json", "{\n  \"channel\": 99\n}\n");
-    const std::string directory = ::testing::TempDir();
+    const ::wr745n::testing::ScratchDirectory files("emulator-state");
+    const std::string bad = files.Write("bad-state.json", "{\n  \"channel\": 99\n}\n");
+    const std::string& directory = files.path();
     const struct {
         std::string path;
         std::string message;

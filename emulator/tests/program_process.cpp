@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,7 +40,8 @@ void MakePipe(int fds[2]) {
 
 // Only async-signal-safe calls between fork and exec: the test process may
 // have threads.
-Child Spawn(const std::vector<std::string>& args, bool capture_err, bool cap_memory) {
+Child Spawn(const std::vector<std::string>& args, bool capture_err, bool cap_memory,
+            const Capabilities& without) {
     std::vector<std::string> words = {WR745N_EMULATOR_PATH};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -59,6 +61,7 @@ Child Spawn(const std::vector<std::string>& args, bool capture_err, bool cap_mem
             const rlimit cap{kAddressSpaceCap, kAddressSpaceCap};
             ::setrlimit(RLIMIT_AS, &cap);
         }
+        for (const int capability : without) ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -81,13 +84,14 @@ int MillisecondsLeft(Clock::time_point deadline) {
 
 }  // namespace
 
-ProgramRun RunProgram(const std::vector<std::string>& args, std::chrono::seconds limit) {
+ProgramRun RunProgram(const std::vector<std::string>& args, std::chrono::seconds limit,
+                      const Capabilities& without) {
 #ifdef WR745N_SANITIZED
     const bool cap_memory = false;
 #else
     const bool cap_memory = true;
 #endif
-    const Child child = Spawn(args, true, cap_memory);
+    const Child child = Spawn(args, true, cap_memory, without);
     ProgramRun run;
     pollfd fds[2] = {{child.out, POLLIN, 0}, {child.err, POLLIN, 0}};
     std::string* sinks[2] = {&run.out, &run.err};
@@ -124,8 +128,8 @@ ProgramRun RunProgram(const std::vector<std::string>& args, std::chrono::seconds
     return run;
 }
 
-ServingProgram::ServingProgram(const std::vector<std::string>& args) {
-    const Child child = Spawn(args, false, false);
+ServingProgram::ServingProgram(const std::vector<std::string>& args, const Capabilities& without) {
+    const Child child = Spawn(args, false, false, without);
     pid_ = child.pid;
     out_ = child.out;
 }

@@ -15,16 +15,21 @@ struct ProgramRun {
     std::string err;
 };
 
+// Capabilities (CAP_...) that the program starts without: dropped from its
+// bounding set before it is run, as for a user who is not root.
+using Capabilities = std::vector<int>;
+
 // Runs the program to its end with `args` after its name. Its address space
 // is capped (except under sanitizers, which reserve much of it), so that a
 // program reading without bound fails instead of filling the machine.
 ProgramRun RunProgram(const std::vector<std::string>& args,
-                      std::chrono::seconds limit = std::chrono::seconds(10));
+                      std::chrono::seconds limit = std::chrono::seconds(10),
+                      const Capabilities& without = {});
 
 // The program left serving; standard error goes where the test's goes.
 class ServingProgram {
 public:
-    explicit ServingProgram(const std::vector<std::string>& args);
+    explicit ServingProgram(const std::vector<std::string>& args, const Capabilities& without = {});
     ~ServingProgram();  // kills it if still running
     ServingProgram(const ServingProgram&) = delete;
     ServingProgram& operator=(const ServingProgram&) = delete;
@@ -37,6 +42,7 @@ public:
     }
     // Sends SIGTERM and returns the exit status.
     int Stop();
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

@@ -1,12 +1,23 @@
 // The wr745n-emulator program as a script runs it: the ready line with the
-// port actually bound, and usage errors refused before anything is served.
+// port actually bound, usage errors refused before anything is served in one
+// line, help and version, a refused port, and the password kept from core
+// files and from other processes.
+#include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zolvex/wr745n_version.h>
 
 #include <fstream>
+
 #include <string>
 #include <vector>
 
 #include "emulator_fixture.h"
+#include "private_directory.h"
 #include "program_process.h"
 
 namespace wr745n::emulator::testing {
@@ -43,8 +54,8 @@ TEST(Program, PortZeroShowsThePortBoundInTheReadyLine) {
 
 TEST(Program, UsageErrorsExitWithStatus2BeforeServing) {
     const std::string secret(5000, 's');
-    const std::string long_password = ::testing::TempDir() + "emulator-long-password";
-    std::ofstream(long_password, std::ios::binary) << secret << "\n";
+    const ::wr745n::testing::ScratchDirectory scratch("emulator-program");
+    const std::string long_password = scratch.Write("long-password", secret + "\n");
 
     struct Case {
         std::vector<std::string> args;
@@ -66,7 +77,104 @@ TEST(Program, UsageErrorsExitWithStatus2BeforeServing) {
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "wr745n-emulator: " + c.message);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err.find(secret.substr(0, 16)), std::string::npos);  // never what it holds
+        // The mistake in one line, then where to look; no usage text.
+        EXPECT_EQ(run.err, "wr745n-emulator: " + c.message + "\nSee: wr745n-emulator --help\n");
     }
+}
+
+TEST(Program, HelpAndVersionGoToStandardOutput) {
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ProgramRun run = RunProgram({option});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.rfind("Serves emulated TL-WR745N routers", 0), 0u) << run.out;
+        for (const char* shown :
+             {"Usage: wr745n-emulator [OPTIONS]\n", "\n  --state FILE ",
+              "\n  --fault PATH=KIND[:ARG] ", "\n  --version ", "use wr745n-sandbox or --port 0"}) {
+            EXPECT_NE(run.out.find(shown), std::string::npos) << shown;
+        }
+    }
+    // Read as soon as it stands, as the first word or after others.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"--port", "0", "--version", "--port", "x"}}) {
+        const ProgramRun run = RunProgram(args);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "wr745n-emulator " ZOLVEX_WR745N_VERSION "\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(Program, ARefusedPortBelow1024PointsToTheSandboxAndPortZero) {
+    // A router already on a port of the system's choosing: that port is taken.
+    EmulatorOptions options;
+    options.port = 0;
+    Emulator taken(options);
+    std::string error;
+    ASSERT_TRUE(taken.Start(&error)) << error;
+    const std::string busy = std::to_string(taken.Port());
+
+    struct Case {
+        std::string port;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"80",
+         "cannot listen on 127.0.0.1:80: Permission denied; ports below 1024 need root: use "
+         "wr745n-sandbox or --port 0"},
+        // Another reason to fail is told as it is.
+        {busy, "cannot listen on 127.0.0.1:" + busy + ": Address already in use"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.port);
+        // As a user without root: no capability to bind a port below 1024.
+        const ProgramRun run =
+            RunProgram({"--port", c.port}, std::chrono::seconds(10), {CAP_NET_BIND_SERVICE});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "wr745n-emulator: " + c.message + "\n");
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+// Whether a process of the emulator's user, without the capability to trace
+// any process, may read what /proc shows of process `pid` under `entry`.
+bool PeerMayRead(pid_t pid, const std::string& entry) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/" + entry;
+    const pid_t peer = ::fork();
+    if (peer == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3] = {};
+        ::syscall(SYS_capget, &header, caps);
+        const unsigned bit = 1u << (CAP_SYS_PTRACE % 32);
+        caps[CAP_SYS_PTRACE / 32].effective &= ~bit;
+        caps[CAP_SYS_PTRACE / 32].permitted &= ~bit;
+        if (::syscall(SYS_capset, &header, caps) != 0) ::_exit(2);
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        ::_exit(fd >= 0 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(peer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "capset failed";
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(Program, HoldsThePasswordWhereNoCoreFileOrOtherProcessReachesIt) {
+    const ::wr745n::testing::ScratchDirectory scratch("emulator-secrecy");
+    const std::string password = scratch.Write("password", "emulator-secret-7Qx\n");
+    // Started without the capability to trace, as a user's program is, so
+    // that only its own protection can keep a peer of the same user out.
+    ServingProgram program({"--port", "0", "--password-file", password}, {CAP_SYS_PTRACE});
+    ASSERT_EQ(program.FirstLine().rfind("wr745n-emulator: listening on ", 0), 0u);
+    for (const char* entry : {"environ", "mem", "maps"}) {
+        EXPECT_FALSE(PeerMayRead(program.pid(), entry)) << entry;
+    }
+    std::ifstream limits("/proc/" + std::to_string(program.pid()) + "/limits");
+    std::string core_line;
+    for (std::string line; std::getline(limits, line);) {
+        if (line.rfind("Max core file size", 0) == 0) core_line = line;
+    }
+    EXPECT_THAT(core_line, ::testing::MatchesRegex("Max core file size +0 +0 +bytes *"));
+    EXPECT_EQ(program.Stop(), 0);
 }
 
 }  // namespace

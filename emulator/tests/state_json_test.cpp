@@ -109,8 +109,12 @@ TEST(StateJson, AWrongSettingIsRefusedByItsKeyAndChangesNothing) {
         {R"({"clients": [{"name": "a"}, {"mac": 5}]})",
          R"(key "clients[1].mac": expected a string)"},
         {R"({"clients": [{"nmae": "a"}]})", R"(key "clients[0].nmae": no such setting)"},
+        // The key as JSON writes it: one line, whatever it holds.
+        {R"({"clients": [{"na\nme": "a"}]})", R"(key "clients[0].na\nme": no such setting)"},
+        {R"({"s\"id": 1})", R"(key "s\"id": no such setting)"},
         {R"({"log": ["ok", 3]})", R"(key "log[1]": expected a string)"},
         {R"(["channel", 6])", "expected one JSON object"},
+        {R"({"channel": 1e999})", "not JSON: number overflow parsing '1e999'"},
         {"{\"ssid\": \"Lab\",\n \"channel\": }",
          "not JSON: parse error at line 2, column 13: syntax error while parsing value - "
          "unexpected '}'; expected '[', '{', or a literal"},

@@ -1,7 +1,8 @@
 // Writes the fuzz targets' seed inputs from the pages the emulated router
 // serves, in a range of states: every encryption mode, the radio off, each
 // WAN type, clients whose names hold spaces and commas, a log with
-// semicolons in it, and pages switched to UTF-8.
+// semicolons in it, and pages switched to UTF-8; and the emulator's state
+// files of those states.
 //
 //   fuzz-seeds OUTPUT_DIR   writes OUTPUT_DIR/<target>/<seed>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "http/page_text.h"
 #include "router_paths.h"
 #include "wr745n_emulator/emulator.h"
+#include "wr745n_emulator/state_json.h"
 
 namespace {
 
@@ -154,6 +156,9 @@ int main(int argc, char** argv) {
             values += '\0';
         }
         write("form", variant.name, values + numbers);
+
+        // The state as --dump-state writes it and --state reads it.
+        write("state_file", variant.name, wr745n::emulator::StateToJson(state));
     }
     std::printf("%zu seeds written to %s\n", written, out.c_str());
     return ok ? 0 : 1;

@@ -158,6 +158,10 @@ def environment(scratch, callback='json', path_first=None, extra=None):
         'PYTHONDONTWRITEBYTECODE': '1',
         'ANSIBLE_COLLECTIONS_PATH': COLLECTIONS,
         'ANSIBLE_LOCAL_TEMP': os.path.join(home, '.ansible', 'tmp'),
+        # The module side's too: ansible-core would take its user's home from
+        # the user database, outside the test's own directory (and not
+        # writable to a user mapped to root in the sandbox).
+        'ANSIBLE_REMOTE_TEMP': os.path.join(home, '.ansible', 'tmp'),
         'ANSIBLE_NOCOLOR': '1',
         'ANSIBLE_RETRY_FILES_ENABLED': '0',
         'ANSIBLE_CALLBACK_PLUGINS': os.path.join(PLAYBOOKS, 'callback_plugins'),

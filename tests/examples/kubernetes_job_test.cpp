@@ -14,16 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "private_directory.h"
+
 namespace {
 
 // A stand-in wr745nctl that prints its arguments, one a line.
 std::string FakeToolDirectory() {
-    char pattern[] = "/tmp/wr745n-example-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) return {};
-    const std::string tool = std::string(pattern) + "/wr745nctl";
+    const std::string directory = wr745n::testing::MakePrivateDirectory("wr745n-example");
+    const std::string tool = directory + "/wr745nctl";
     std::ofstream(tool) << "#!/bin/sh\nprintf '%s\\n' \"$@\"\n";
     chmod(tool.c_str(), 0700);
-    return pattern;
+    return directory;
 }
 
 // What `script` prints when run as the container runs it.

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "private_directory.h"
+
 extern char** environ;
 
 namespace wr745n::exporter_testing {
@@ -106,13 +108,11 @@ std::string ChildProcess::Log() const { return ReadFile(log_); }
 
 Finished RunToEnd(const std::vector<std::string>& argv, const std::string& input_file,
                   std::chrono::milliseconds bound) {
-    char pattern[] = "/tmp/wr745n-exporter-run-XXXXXX";
-    const int fd = mkstemp(pattern);
-    if (fd < 0) throw std::runtime_error("mkstemp failed");
-    close(fd);
+    const wr745n::testing::ScratchDirectory scratch("wr745n-exporter-run");
+    const std::string output = scratch.PathOf("output");
     Finished finished;
     {
-        const pid_t pid = Spawn(argv, input_file, pattern);
+        const pid_t pid = Spawn(argv, input_file, output);
         const auto deadline = Clock::now() + bound;
         int status = 0;
         while (waitpid(pid, &status, WNOHANG) == 0) {
@@ -125,8 +125,7 @@ Finished RunToEnd(const std::vector<std::string>& argv, const std::string& input
         }
         finished.status = ExitStatus(status);
     }
-    finished.output = ReadFile(pattern);
-    unlink(pattern);
+    finished.output = ReadFile(output);
     return finished;
 }
 

@@ -105,7 +105,10 @@ version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
-exec 9> /tmp/wr745n-debian-packages-test.lock
+# One run at a time installs and purges the packages, also from another
+# clone: the lock is on the package database's directory itself, so no file
+# is made for it.
+exec 9< /var/lib/dpkg
 flock 9
 for package in "${packages[@]}"; do
   if dpkg-query -W -f='${db:Status-Status}' "$package" 2> /dev/null | grep -qv '^not-installed$'; then

@@ -9,8 +9,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "export_table.h"
+#include "private_directory.h"
 #include "router_test.h"
 
 namespace wr745n::testing {
@@ -62,18 +66,27 @@ protected:
         options.routers[0].state = SecretState();
         StartRouter(std::move(options));
 
-        char pattern[] = "/tmp/wr745n-secrecy-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        scratch_ = pattern;
+        scratch_ = wr745n::testing::MakePrivateDirectory("wr745n-secrecy");
         previous_directory_ = std::filesystem::current_path();
         std::filesystem::current_path(scratch_);
-        setenv("HOME", scratch_.c_str(), 1);
-        setenv("TMPDIR", scratch_.c_str(), 1);
+        for (const char* name : {"HOME", "TMPDIR"}) {
+            const char* value = std::getenv(name);
+            previous_environment_.emplace_back(name, value != nullptr ? value : "");
+            setenv(name, scratch_.c_str(), 1);
+        }
     }
 
     void TearDown() override {
         std::filesystem::current_path(previous_directory_);
         std::filesystem::remove_all(scratch_);
+        // Later tests of the same process make their files where they would have.
+        for (const auto& [name, value] : previous_environment_) {
+            if (value.empty()) {
+                unsetenv(name.c_str());
+            } else {
+                setenv(name.c_str(), value.c_str(), 1);
+            }
+        }
     }
 
     void CallEveryExport(const std::string& password) {
@@ -89,6 +102,7 @@ protected:
 
     std::filesystem::path scratch_;
     std::filesystem::path previous_directory_;
+    std::vector<std::pair<std::string, std::string>> previous_environment_;
 };
 
 TEST_F(Secrecy, NoSecretReachesAnyOutputOrFile) {

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "private_directory.h"
+
 namespace wr745n::tool_testing {
 
 void ToolTest::SetUp() {
-    char pattern[] = "/tmp/wr745nctl-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory = pattern;
+    directory = wr745n::testing::MakePrivateDirectory("wr745nctl-test");
     password_file = WriteFile("password", kAdminPassword + "\n");
     StartRouters(OneRouter());
 }

@@ -21,6 +21,8 @@ struct AttachedClient {
     std::string ip;
     std::string lease = "01:00:00";
     bool wireless = false;  // listed on the wireless station page
+
+    bool operator==(const AttachedClient&) const = default;
 };
 
 // Everything a router remembers. Strings are bytes as the router would
@@ -52,6 +54,8 @@ struct RouterState {
     // Clients and log
     std::vector<AttachedClient> clients;
     std::vector<std::string> log;  // oldest first
+
+    bool operator==(const RouterState&) const = default;
 };
 
 // One request as the server received it.
