@@ -342,7 +342,7 @@ TEST_F(BackupTest, AnotherRoutersBackupIsNamedAndRestoreAsksFirst) {
     EXPECT_THAT(asked.transcript, HasSubstr(said));
     EXPECT_THAT(asked.transcript,
                 HasSubstr("Restore the backup to the router at 127.0.0.1? It writes back 1 "
-                          "setting, and the router restarts after 1 of them."));
+                          "setting, and the router restarts once."));
     EXPECT_THAT(asked.transcript, HasSubstr("cancelled; nothing was sent"));
     EXPECT_TRUE(Forms(*router).empty());
     EXPECT_EQ(router->State().channel, 11);

@@ -8,15 +8,12 @@ namespace wr745n::ctl {
 
 namespace {
 
-// The rows not as in the backup, or that would not be, and how many.
-size_t LeftOver(const std::vector<RestoreRow>& rows) {
+// How many rows are neither unchanged nor `done` (applied, or for a dry run
+// would-apply): the settings not as in the backup, or that would not be.
+size_t LeftOver(const std::vector<RestoreRow>& rows, RowState done) {
     size_t left = 0;
-    for (const auto& row : rows) {
-        left += row.state != RowState::Unchanged && row.state != RowState::Applied &&
-                        row.state != RowState::WouldApply
-                    ? 1
-                    : 0;
-    }
+    for (const auto& row : rows)
+        left += row.state != RowState::Unchanged && row.state != done ? 1 : 0;
     return left;
 }
 
@@ -26,12 +23,9 @@ CommandResult RestoreResult(const std::vector<RestoreRow>& rows, std::optional<F
     result.report.table = RestoreTable(rows);
     result.report.shown_on_failure = true;
     if (AllRestored(rows)) return Done(std::move(result), "every setting is as in the backup");
-    size_t left = 0;
-    for (const auto& row : rows) {
-        left += row.state != RowState::Unchanged && row.state != RowState::Applied ? 1 : 0;
-    }
     result.diagnosis = Diagnosis{FailureKind::OperationFailed,
-                                 std::to_string(left) + " of " + std::to_string(rows.size()) +
+                                 std::to_string(LeftOver(rows, RowState::Applied)) + " of " +
+                                     std::to_string(rows.size()) +
                                      " settings are not as in the backup: see the table for each"};
     return Failed(std::move(result), "restoring the backup");
 }
@@ -71,11 +65,9 @@ std::string PlanSummary(const std::vector<RestoreRow>& rows, size_t* changes) {
         ++*changes;
         restarts += SettingOf(row.setting).reboots ? 1 : 0;
     }
+    const std::string restarting = restarts == 1 ? "once" : std::to_string(restarts) + " times";
     return "It writes back " + std::to_string(*changes) + " setting" + (*changes == 1 ? "" : "s") +
-           (restarts == 0 ? ""
-                          : ", and the router restarts after " + std::to_string(restarts) +
-                                (restarts == 1 ? " of them" : " of them, each time")) +
-           ".";
+           (restarts == 0 ? "" : ", and the router restarts " + restarting) + ".";
 }
 
 }  // namespace
@@ -121,7 +113,7 @@ ChangeDescription DescribeRestore(const Invocation& invocation, const CommandCon
     }
     // A setting that would not be restored fails the dry run as it would
     // fail the restore.
-    if (const size_t left = LeftOver(rows); left > 0) {
+    if (const size_t left = LeftOver(rows, RowState::WouldApply); left > 0) {
         change.shortfall = std::to_string(left) + " of " + std::to_string(rows.size()) +
                            " settings would not be as in the backup: see the table for each";
     }
