@@ -101,6 +101,11 @@ TEST_F(FilesTest, FilesAndDirectoriesOthersMayChangeAreRefused) {
     const std::string values = WriteFile("values.csv", "address,name\n127.0.0.1,Hall\n");
     chmod(values.c_str(), 0664);
     const std::string open_dir = Directory("open", 0777);
+    // A backup that others may change, or that stands where others may put
+    // another in its place, would let them choose what is sent.
+    const std::string backup = WriteFile("backup.json", "{}\n");
+    chmod(backup.c_str(), 0646);
+    const std::string backup_in_shared = WriteFile("shared/backup.json", "{}\n");
     struct Case {
         std::vector<std::string> args;
         std::string says;
@@ -125,6 +130,11 @@ TEST_F(FilesTest, FilesAndDirectoriesOthersMayChangeAreRefused) {
         {{"--password-file", password_file, kAddress, "backup", "--output",
           open_dir + "/backup.json"},
          "the directory " + open_dir + " of " + open_dir + "/backup.json may be changed"},
+        {{"--password-file", password_file, "--yes", kAddress, "restore", backup},
+         "the backup file " + backup + " may be changed by other users (mode 0646)"},
+        {{"--password-file", password_file, "--yes", kAddress, "restore", backup_in_shared},
+         "the directory " + shared + " of the backup file " + backup_in_shared +
+             " may be changed by other users (mode 0770)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
@@ -146,6 +156,8 @@ TEST_F(FilesTest, AFifoIsRefusedBeforeItIsReadFrom) {
     };
     const Case cases[] = {
         {{"--password-file", fifo, kAddress, "info"}, "the secret file " + fifo + " is a FIFO"},
+        {{"--password-file", password_file, "--yes", kAddress, "restore", fifo},
+         "the backup file " + fifo + " is a FIFO"},
         {{"--password-file", password_file, "--secret-file", fifo, kAddress, "wifi", "key"},
          "the secret file " + fifo + " is a FIFO"},
         {{"fleet", "--inventory", inventory, "info"},

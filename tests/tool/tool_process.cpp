@@ -69,6 +69,7 @@ void MakePipe(int fds[2]) {
     dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
+    signal(SIGPIPE, SIG_DFL);
     for (const int capability : call.without_capabilities) {
         prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
     }
@@ -89,10 +90,20 @@ pid_t Spawn(const ToolCall& call, const Argv& argv, const Argv& envp, const int 
         posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        // As a shell starts it: SIGPIPE with its default action, whatever
+        // this process, which ignores it, would pass on.
+        sigset_t default_signals;
+        sigemptyset(&default_signals);
+        sigaddset(&default_signals, SIGPIPE);
+        posix_spawnattr_setsigdefault(&attributes, &default_signals);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv.pointers[0], &actions, nullptr,
+        const int spawned = posix_spawn(&pid, argv.pointers[0], &actions, &attributes,
                                         argv.pointers.data(), envp.pointers.data());
         posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
         if (spawned != 0)
             throw std::runtime_error(std::string("posix_spawn: ") + std::strerror(spawned));
         return pid;
@@ -164,8 +175,8 @@ ToolRun RunProgram(const std::string& program, const ToolCall& call) {
             if (got > 0) {
                 sinks[i]->append(buffer, static_cast<size_t>(got));
             }
-            const bool enough =
-                i == 0 && call.output_lines > 0 && Lines(run.out) >= call.output_lines;
+            const size_t lines = i == 0 ? call.output_lines : call.error_lines;
+            const bool enough = lines > 0 && Lines(*sinks[i]) >= lines;
             if (got <= 0 || enough) {
                 close(fds[i].fd);
                 fds[i].fd = -1;

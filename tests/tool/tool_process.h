@@ -29,9 +29,10 @@ struct ToolCall {
     std::function<void(pid_t)> while_running;
     // A child still running after this long is killed (SIGKILL); 0: never.
     std::chrono::seconds limit{0};
-    // Standard output is closed once this many lines were read from it, as
-    // `| head -N` does; 0: read to its end.
+    // Standard output, and standard error, are closed once this many lines
+    // were read from them, as `| head -N` does; 0: read to the end.
     size_t output_lines = 0;
+    size_t error_lines = 0;
     // Started without these capabilities (dropped from its bounding set),
     // as a user's program is.
     std::vector<int> without_capabilities = {};

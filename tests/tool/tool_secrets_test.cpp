@@ -128,31 +128,43 @@ TEST_F(ToolTest, SecretVariablesLeaveTheEnvironmentWhetherUsedOrNot) {
 // directory it runs in) and no other process of the user may read its
 // memory or environment: SIGABRT while it holds the password leaves nothing.
 TEST_F(ToolTest, HoldsItsSecretsWhereNoCoreFileOrOtherProcessReachesThem) {
-    auto options = OneRouter();
-    options.latency = std::chrono::seconds(2);
-    StartRouters(options);
+    const std::string backup = directory + "/backup.json";
+    ASSERT_EQ(Tool({kAddress, "backup", "--output", backup}).status, 0);
     const std::string cores = directory + "/cores";
     ASSERT_EQ(mkdir(cores.c_str(), 0700), 0);
-    ToolCall call{{"--password-file", password_file, kAddress, "wifi", "key"},
-                  {"WR745N_SECRET=core-held-key-77"},
-                  {},
-                  [&](pid_t pid) {
-                      EXPECT_TRUE(router->WaitForRequests(1, std::chrono::seconds(10)));
-                      for (const char* entry : {"mem", "environ", "maps"}) {
-                          EXPECT_FALSE(wr745n::testing::PeerMayRead(pid, entry)) << entry;
-                      }
-                      EXPECT_THAT(wr745n::testing::CoreFileLimit(pid),
-                                  ::testing::MatchesRegex("Max core file size +0 +0 +bytes *"));
-                      kill(pid, SIGABRT);
-                  }};
-    // Started as a user's program is, without the capability to trace any
-    // process, and allowed any core file size.
-    call.without_capabilities = {CAP_SYS_PTRACE};
-    call.core_directory = cores;
-    const ToolRun run = RunTool(call);
-    EXPECT_EQ(run.status, 128 + SIGABRT) << run.err;
-    EXPECT_FALSE(run.dumped_core);
-    EXPECT_TRUE(std::filesystem::is_empty(cores));
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"a new key", {"--password-file", password_file, kAddress, "wifi", "key"}},
+        {"a restore with its backup's key and PPPoE password",
+         {"--password-file", password_file, "--yes", kAddress, "restore", backup}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto options = OneRouter();
+        options.latency = std::chrono::seconds(2);
+        StartRouters(options);
+        router->Mutate([](emulator::RouterState& state) { state.channel = 11; });
+        ToolCall call{c.args, {"WR745N_SECRET=core-held-key-77"}, {}, [&](pid_t pid) {
+                          EXPECT_TRUE(router->WaitForRequests(1, std::chrono::seconds(10)));
+                          for (const char* entry : {"mem", "environ", "maps"}) {
+                              EXPECT_FALSE(wr745n::testing::PeerMayRead(pid, entry)) << entry;
+                          }
+                          EXPECT_THAT(wr745n::testing::CoreFileLimit(pid),
+                                      ::testing::MatchesRegex("Max core file size +0 +0 +bytes *"));
+                          kill(pid, SIGABRT);
+                      }};
+        // Started as a user's program is, without the capability to trace
+        // any process, and allowed any core file size.
+        call.without_capabilities = {CAP_SYS_PTRACE};
+        call.core_directory = cores;
+        const ToolRun run = RunTool(call);
+        EXPECT_EQ(run.status, 128 + SIGABRT) << run.err;
+        EXPECT_FALSE(run.dumped_core);
+        EXPECT_TRUE(std::filesystem::is_empty(cores));
+    }
 }
 
 // Only a regular file's first line is read, up to the limit: a device or a
