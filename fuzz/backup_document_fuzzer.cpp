@@ -1,9 +1,9 @@
 // The backup document reader on any text, as restore reads a backup file:
-// a refused document says why on one line that names the file, and nothing
-// but the tool's own refusal ever leaves the reader; an accepted one holds
-// settings that the tool writes back as a document that reads back the
-// same, member by member, and that a router already holding them needs no
-// change to match.
+// a refused document says why in one line (as the tool shows its messages)
+// that names the file, and nothing but the tool's own refusal ever leaves
+// the reader; an accepted one holds settings that the tool writes back as a
+// document that reads back the same, member by member, and that a router
+// already holding them needs no change to match.
 #include <cstdint>
 #include <string>
 #include <variant>
@@ -12,6 +12,7 @@
 #include "backup/restore_run.h"
 #include "backup/settings_table.h"
 #include "core/usage_error.h"
+#include "output/visible_text.h"
 #include "support/fuzz_check.h"
 
 namespace {
@@ -41,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const UsageError& error) {
         FUZZ_CHECK(error.text.starts_with("backup file " + path + ": "));
         FUZZ_CHECK(error.text.size() > path.size() + 14);
-        FUZZ_CHECK(error.text.find('\n') == std::string::npos);
+        // It may quote a member's name, which JSON lets hold any character:
+        // shown as the tool shows every message, it is still one line.
+        FUZZ_CHECK(VisibleText(error.text).find('\n') == std::string::npos);
         return 0;
     }
     // Written back as the backup command writes it, it reads back the same.
