@@ -176,6 +176,41 @@ TEST_F(FleetTest, EveryRouterGetsItsRowInOrderWhateverTheOthersDo) {
     EXPECT_EQ(summary.at("outcomes").at("ok").get<double>(), 36);
 }
 
+// --exit-codes=detailed: the status all failed routers share, 9 when they
+// failed in different ways; a skipped router fails nothing.
+TEST_F(FleetTest, DetailedExitCodesSayHowTheRoutersFailed) {
+    StartFleet(3);
+    WriteFile("wrong", "not-the-password\n");
+    const std::string unreachable = "127.0.2.200";  // nothing listens there
+    struct Case {
+        std::vector<std::string> lines;
+        int simple;
+        int detailed;
+    };
+    const Case cases[] = {
+        {{FleetAddress(1), FleetAddress(2)}, 0, 0},
+        {{FleetAddress(1), FleetAddress(2) + ",,wrong", FleetAddress(3) + ",,wrong"}, 1, 5},
+        {{FleetAddress(1), unreachable}, 1, 4},
+        {{FleetAddress(1) + ",,wrong", unreachable}, 1, 9},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        for (const auto& line : c.lines) text += line + "\n";
+        SCOPED_TRACE(text);
+        const std::string inventory = WriteFile("inventory.csv", text);
+        EXPECT_EQ(Fleet(inventory, {"info", "firmware"}).status, c.simple);
+        EXPECT_EQ(Fleet(inventory, {"--exit-codes", "detailed", "info", "firmware"}).status,
+                  c.detailed);
+    }
+    // Routers without a value are skipped: the run succeeds.
+    const std::string values = WriteFile("values.csv", "address,channel\n");
+    const ToolRun skipped =
+        Fleet(WriteFile("inventory.csv", FleetAddress(1) + "\n"),
+              {"--yes", "--exit-codes=detailed", "--values", values, "wifi", "channel"});
+    EXPECT_EQ(skipped.status, 0) << skipped.err;
+    EXPECT_THAT(skipped.out, HasSubstr("skipped"));
+}
+
 TEST_F(FleetTest, FourShardsFromGnuParallelReachEveryRouterOnce) {
     ASSERT_EQ(access(GNU_PARALLEL_PATH, X_OK), 0)
         << "GNU parallel is needed here (scripts/install-deps.sh installs it)";
@@ -448,6 +483,13 @@ TEST_F(FleetTest, InventoryMistakesNameTheLine) {
         {"127.0.1.1,\"admin\"x\n", "line 1: text after a closing quote"},
         {"127.0.1.1\n" + std::string(5000, 'x') + "\n",
          "inventory.csv line 2 is longer than 4096 bytes"},
+        // A spreadsheet's CSV with ';' between the fields is no address.
+        {"address;user;password_file\n127.0.1.1;admin;password\n",
+         "inventory.csv line 1: the fields are separated by ';', not ','; one router a line, "
+         "ADDRESS[,USER[,PASSWORD_FILE]]"},
+        {"127.0.1.1\n127.0.1.2;admin;password\n", "inventory.csv line 2: the fields are separated"},
+        {"127.0.1.1\nrouter!2,admin\n",
+         "inventory.csv line 2: \"router!2\" is not a router address: no host name holds '!'"},
     };
     StartFleet(2);
     for (const auto& c : cases) {

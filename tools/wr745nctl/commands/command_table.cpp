@@ -1,5 +1,6 @@
 #include "commands/command_table.h"
 
+#include <algorithm>
 #include <array>
 
 #include "commands/handlers.h"
@@ -290,6 +291,19 @@ size_t WordCount(std::string_view name) {
     size_t count = 1;
     for (const char c : name) count += c == ' ' ? 1 : 0;
     return count;
+}
+
+std::vector<std::string_view> NextCommandWords(std::string_view group) {
+    std::vector<std::string_view> words;
+    const std::string prefix = group.empty() ? std::string() : std::string(group) + ' ';
+    for (const auto& command : kCommands) {
+        const std::string_view name = command.name;
+        if (!name.starts_with(prefix) || name.size() == prefix.size()) continue;
+        const size_t start = prefix.size();
+        const std::string_view word = name.substr(start, name.find(' ', start) - start);
+        if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+    }
+    return words;
 }
 
 const CommandDef* FindCommand(std::span<const std::string> words) {

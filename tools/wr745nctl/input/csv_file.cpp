@@ -96,6 +96,13 @@ void ReadCsvFile(const std::string& path, const std::string& what, const std::st
         if (trimmed.empty() || trimmed[0] == '#') continue;
         if (const char* wrong = SplitRecord(line, &fields))
             throw UsageError(where + ": " + wrong, "fleet");
+        // No address or heading holds ';': it stands between the fields, as
+        // spreadsheets set to a language with decimal commas write CSV.
+        if (fields.size() == 1 && fields[0].find(';') != std::string::npos) {
+            throw UsageError(where + ": the fields are separated by ';', not ','; " + layout +
+                                 " (a spreadsheet writes ',' when told so as it saves the CSV)",
+                             "fleet");
+        }
         sink(fields, number);
     }
     // A terminal may still be asked for a password after its end of file.
