@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/model_marker.h"
+
 namespace wr745n::ctl {
 
 namespace {
@@ -40,7 +42,9 @@ std::string ToolHelp(const std::string& options) {
         "       wr745nctl [OPTIONS] fleet --inventory FILE [--jobs N] COMMAND [ARGS]\n"
         "       wr745nctl help [fleet] [COMMAND]\n"
         "\n"
-        "Manages TL-WR745N routers through the Zolvex_WR745N plug-in. ADDRESS is the\n"
+        "Manages " +
+        std::string(kModelMarker) +
+        " routers through the Zolvex_WR745N plug-in. ADDRESS is the\n"
         "router's host name or IPv4 address; the router is reached on port 80.\n"
         "\nCommands:\n";
     out += CommandList([](const CommandDef&) { return true; });

@@ -4,6 +4,8 @@
 #include <array>
 
 #include "commands/handlers.h"
+#include "common/model_marker.h"
+#include "core/joined_text.h"
 
 namespace wr745n::ctl {
 
@@ -29,15 +31,21 @@ constexpr ValueColumn kChannelColumns[] = {ValueColumn::Channel};
 constexpr ValueColumn kKeyColumns[] = {ValueColumn::KeyFile};
 constexpr ValueColumn kAccountColumns[] = {ValueColumn::Account, ValueColumn::PppoePasswordFile};
 
+// detect's help, around the model's name.
+constexpr std::string_view kDetectSummary = "tell whether the device is a ";
+constexpr std::string_view kDetectDetails =
+    "Asks the device's start page for the model name. Exit status 0 when it is a\n";
+constexpr std::string_view kDetectDetailsAfterModel =
+    ", 1 when it is not or cannot be asked (the reason is shown).\n"
+    "\nExample:\n  wr745nctl --password-file ~/.wr745n 192.168.1.1 detect\n";
+
 // In the order --help lists them.
 constexpr std::array kCommands = {
     CommandDef{
         .name = "detect",
         .usage = "detect",
-        .summary = "tell whether the device is a TL-WR745N",
-        .details = "Asks the device's start page for the model name. Exit status 0 when it is a\n"
-                   "TL-WR745N, 1 when it is not or cannot be asked (the reason is shown).\n"
-                   "\nExample:\n  wr745nctl --password-file ~/.wr745n 192.168.1.1 detect\n",
+        .summary = kJoined<kDetectSummary, kModelMarker>,
+        .details = kJoined<kDetectDetails, kModelMarker, kDetectDetailsAfterModel>,
         .run = RunDetect,
     },
     CommandDef{

@@ -112,7 +112,7 @@ ChangeDescription DescribeWifiKey(const Invocation&, const CommandContext& c) {
         return ReadFailed(std::move(change), "reading the security mode");
     }
     change.values = {KeptField(SecurityField(mode)), SentSecretField(kWirelessKey)};
-    if (mode <= kNoSecurity || mode >= kSecurityModes.size()) {
+    if (mode == kNoSecurity || !kSecurityModes.Has(mode)) {
         change.failed_step = "setting the key";
         change.refusal = NoSecurityAdvice(l.address);
     }

@@ -99,9 +99,10 @@ void ReadCsvFile(const std::string& path, const std::string& what, const std::st
         // No address or heading holds ';': it stands between the fields, as
         // spreadsheets set to a language with decimal commas write CSV.
         if (fields.size() == 1 && fields[0].find(';') != std::string::npos) {
-            throw UsageError(where + ": the fields are separated by ';', not ','; " + layout +
-                                 " (a spreadsheet writes ',' when told so as it saves the CSV)",
-                             "fleet");
+            std::string message = where;
+            message += ": the fields are separated by ';', not ','; " + layout;
+            message += " (a spreadsheet writes ',' when told so as it saves the CSV)";
+            throw UsageError(message, "fleet");
         }
         sink(fields, number);
     }
