@@ -3,14 +3,16 @@
 # answering after 20 ms, several rounds, from many clients at once (curl
 # --parallel), against wr745n-exporter with a large call limit. Prints
 # probes per second beside the ideal slots / (requests per probe x latency)
-# and the share of successful probes. Runs inside a private network
-# namespace (wr745n-sandbox).
+# and the share of successful probes. Then its memory: 32 probes at once of
+# routers that send 20 MB status pages (over the plug-in's 16 MiB limit),
+# the exporter's peak and its resident size after 10 s idle. Runs inside a
+# private network namespace (wr745n-sandbox).
 #
 # Usage: bench/exporter_probes.sh BUILD_DIR
 # Environment: PROBE_ROUTERS (default 1000), PROBE_LATENCY_MS (default 20),
 # PROBE_ROUNDS (default 3), PROBE_CONCURRENCY (the exporter's call limit,
 # default 256), PROBE_CLIENTS (probes asked for at once, default 300, curl's
-# most).
+# most), PROBE_MEMORY (0 leaves the memory figures out).
 set -euo pipefail
 
 # shellcheck source=bench/sandboxed_bench.sh
@@ -63,7 +65,7 @@ cat >"$work/config.yml" <<YAML
 listen: 127.0.0.1:0
 concurrency: $concurrency
 credentials:
-  default: {user: admin, password_file: $work/password}
+  default: {user: admin, password_file: $work/password, allow_any_target: true}
 YAML
 "$exporter" --config "$work/config.yml" >"$work/exporter.log" 2>&1 &
 pids+=($!)
@@ -95,6 +97,10 @@ curl -s --no-progress-meter --parallel --parallel-immediate --parallel-max "$cli
 end=$(date +%s.%N)
 ok=$(successes)
 
+kill "${pids[@]}"
+wait "${pids[@]}" 2>/dev/null || true
+pids=()
+
 echo "exporter: /probe?module=full on $routers routers x $rounds rounds, each answering after $latency_ms ms"
 echo "          call limit $concurrency, $clients probes asked for at once"
 awk -v n="$probes" -v ok="$ok" -v s0="$start" -v s1="$end" -v c="$concurrency" \
@@ -103,3 +109,29 @@ awk -v n="$probes" -v ok="$ok" -v s0="$start" -v s1="$end" -v c="$concurrency" \
     printf "probes: %d in %.2f s, %.1f probes/s (ideal %.1f, share %.2f), successful %d of %d\n",
       n, s, rate, ideal, rate / ideal, ok, n
   }'
+
+[ "${PROBE_MEMORY:-1}" != 0 ] || exit 0
+# Memory: 32 routers on 127.0.2.1 onward whose status page is 20 MB long.
+large=32
+"$emulator" --listen 127.0.2.1 --routers "$large" --password-file "$work/password" \
+  --fault /userRpm/StatusRpm.htm=huge:20971520 >"$work/large.log" 2>&1 &
+pids+=($!)
+ready "$work/large.log" "$!" >/dev/null
+sed -i "s/^concurrency: .*/concurrency: $large/" "$work/config.yml"
+"$exporter" --config "$work/config.yml" >"$work/exporter-large.log" 2>&1 &
+exporter_pid=$!
+pids+=("$exporter_pid")
+line=$(ready "$work/exporter-large.log" "$exporter_pid")
+port=${line##*:}
+: >"$work/large-urls"
+for ((i = 1; i <= large; ++i)); do
+  printf 'url = "http://127.0.0.1:%s/probe?target=127.0.2.%s&module=basic"\noutput = "/dev/null"\n' \
+    "$port" "$i" >>"$work/large-urls"
+done
+status_mb() { awk -v f="$1:" '$1 == f { printf "%.0f", $2 / 1024 }' "/proc/$exporter_pid/status"; }
+before=$(status_mb VmRSS)
+curl -s --no-progress-meter --parallel --parallel-immediate --parallel-max "$large" -K "$work/large-urls" \
+  -H 'X-Prometheus-Scrape-Timeout-Seconds: 60'
+sleep 10
+echo "memory: $large probes at once of routers sending 20 MB pages: resident $before MB before," \
+  "peak $(status_mb VmHWM) MB, $(status_mb VmRSS) MB after 10 s idle"

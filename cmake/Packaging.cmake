@@ -149,6 +149,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/wr745n-exporter.sysusers
 install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/config.example.yml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wr745n-exporter/examples RENAME config.yml
         COMPONENT exporter)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/exporter/web-config.example.yml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wr745n-exporter/examples RENAME web.yml
+        COMPONENT exporter)
+# Alerting rules with their promtool test, and a Grafana dashboard.
+install(FILES ${PROJECT_SOURCE_DIR}/examples/prometheus/wr745n.rules.yml
+              ${PROJECT_SOURCE_DIR}/examples/prometheus/wr745n.rules.test.yml
+              ${PROJECT_SOURCE_DIR}/examples/prometheus/wr745n-dashboard.json
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/wr745n-exporter/examples COMPONENT exporter)
 
 # ---- manual pages -------------------------------------------------------------
 # Every page of doc/man/, into the section its name ends in and the component

@@ -96,3 +96,8 @@ if [ "${FLEET_SCALE_ROUTERS:-10000}" -gt 0 ]; then
 fi
 probes=$(sed -n 's|^probes: .*, \([0-9.]*\) probes/s (ideal \([0-9.]*\),.*|\1 \2|p' "$out/exporter.txt")
 row "exporter probes/s, 1000 routers, 20 ms, full" "${probes%% *}" "- (ideal ${probes##* })"
+probe_share=$(sed -n 's|^probes: .*, share \([0-9.]*\)).*|\1|p' "$out/exporter.txt")
+row "exporter, ${PROBE_CONCURRENCY:-256} slots: share of ideal probes/s" "$probe_share" ">= 0.85"
+memory_after=$(sed -n 's|^memory: .*, \([0-9]*\) MB after 10 s idle$|\1 MB|p' "$out/exporter.txt")
+memory_peak=$(sed -n 's|^memory: .*peak \([0-9]*\) MB,.*|\1 MB|p' "$out/exporter.txt")
+row "exporter after 32 probes of 20 MB pages, idle" "$memory_after" "< 150 MB (peak $memory_peak)"

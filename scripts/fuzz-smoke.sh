@@ -18,7 +18,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-9}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(page_text array_scan encryption_mode host_list log_cut form state_file)
+[ ${#targets[@]} -gt 0 ] || targets=(page_text array_scan encryption_mode host_list log_cut form state_file
+  exporter_config probe_request)
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
 
@@ -28,6 +29,7 @@ cmake --build --preset fuzz -j"$jobs"
 build=build/fuzz
 rm -rf "$build/seeds"
 "$build/fuzz/fuzz-seeds" "$build/seeds"
+"$build/fuzz/exporter-fuzz-seeds" "$build/seeds"
 mkdir -p "$build/artifacts"
 
 failed=()

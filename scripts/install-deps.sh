@@ -25,11 +25,11 @@ done
 packages=(
   cmake g++ make pkg-config
   libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev prometheus-cpp-dev libyaml-cpp-dev
-  libcli11-dev
+  libcli11-dev libssl-dev libcrypt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev clang-tidy-14 clang-format-14 cppcheck valgrind
   libc++-14-dev libc++abi-14-dev
-  time dpkg-dev file parallel
+  time dpkg-dev file parallel curl openssl systemd
   python3-jsonschema
   prometheus
   ansible-core ansible-lint
@@ -37,7 +37,7 @@ packages=(
 )
 if $runtime_only; then
   packages=(cmake g++ make pkg-config libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev
-    prometheus-cpp-dev libyaml-cpp-dev libcli11-dev)
+    prometheus-cpp-dev libyaml-cpp-dev libcli11-dev libssl-dev libcrypt-dev)
 fi
 
 missing=()

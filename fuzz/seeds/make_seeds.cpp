@@ -7,7 +7,6 @@
 //   fuzz-seeds OUTPUT_DIR   writes OUTPUT_DIR/<target>/<seed>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "http/page_text.h"
 #include "router_paths.h"
+#include "seed_file.h"
 #include "wr745n_emulator/emulator.h"
 #include "wr745n_emulator/state_json.h"
 
@@ -84,13 +84,6 @@ std::vector<Variant> Variants() {
     return variants;
 }
 
-bool Write(const fs::path& dir, const std::string& name, const std::string& bytes) {
-    fs::create_directories(dir);
-    std::ofstream out(dir / name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -104,7 +97,7 @@ int main(int argc, char** argv) {
     size_t written = 0;
     bool ok = true;
     const auto write = [&](const char* target, const std::string& name, const std::string& bytes) {
-        ok = Write(out / target, name, bytes) && ok;
+        ok = wr745n::fuzz::WriteSeed(out / target, name, bytes) && ok;
         ++written;
     };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The programs' manual pages keep up with the programs: each page has an
 # entry (a .TP tag) for every long option that its program's help gives
+# (dotted ones such as --web.listen-address whole)
 # (wr745nctl's page also for every command, and for the options of every
 # command's help), and every page of doc/man/ formats without a groff
 # warning.
@@ -53,9 +54,9 @@ for program in "$@"; do
   }
   "$program" --help > /dev/null 2>&1 || fail "$name --help did not succeed"
   tags=$(entry_tags "$page")
-  options=$(help_texts "$program" | grep -oE -- '--[a-z][a-z-]*[a-z]' | sort -u)
+  options=$(help_texts "$program" | grep -oE -- '--[a-z][a-z.-]*[a-z]' | sort -u)
   for option in $options; do
-    grep -qE -- "(^|[^a-z-])$option([^a-z-]|\$)" <<< "$tags" || fail "$name.1 has no entry for $option"
+    grep -qE -- "(^|[^a-z.-])$option([^a-z.-]|\$)" <<< "$tags" || fail "$name.1 has no entry for $option"
   done
   if [ "$name" = wr745nctl ]; then
     while IFS= read -r command; do

@@ -106,6 +106,10 @@ int ChildProcess::Stop(std::chrono::milliseconds bound) {
 
 std::string ChildProcess::Log() const { return ReadFile(log_); }
 
+void ChildProcess::Signal(int signal_number) const {
+    if (!status_) kill(pid_, signal_number);
+}
+
 Finished RunToEnd(const std::vector<std::string>& argv, const std::string& input_file,
                   std::chrono::milliseconds bound) {
     const wr745n::testing::ScratchDirectory scratch("wr745n-exporter-run");

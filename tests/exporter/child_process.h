@@ -29,6 +29,8 @@ public:
     int Stop(std::chrono::milliseconds bound = std::chrono::seconds(10));
     // Waits for the child to end by itself; -1 when the bound passed.
     int Wait(std::chrono::milliseconds bound);
+    void Signal(int signal_number) const;
+    pid_t pid() const { return pid_; }
     std::string Log() const;
 
 private:

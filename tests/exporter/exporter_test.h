@@ -21,6 +21,10 @@ namespace wr745n::exporter_testing {
 
 inline const std::string kAdminPassword = "Adm1n-pass-7q";
 
+// The default login for the emulated routers' range.
+inline constexpr const char* kDefaultLogin =
+    "  default: {user: admin, password_file: @PASSWORD@, allowed_targets: [127.0.1.0/24]}\n";
+
 // The n-th emulated router's address, from 0: 127.0.1.1, 127.0.1.2, ...
 std::string RouterAddress(int n);
 
@@ -43,15 +47,24 @@ protected:
     // `credentials` under its key. "@PASSWORD@" and "@WRONG@" stand for the
     // files with the right and a wrong password.
     std::string WriteConfig(const std::string& settings, const std::string& credentials);
-    // Starts the exporter on the file WriteConfig wrote, waits until it
-    // listens; false (with its log in the failure) when it does not.
-    bool StartExporter(const std::string& config_file);
+    // Starts the exporter on the file WriteConfig wrote (with `options`
+    // added), waits until it listens; false (with its log in the failure)
+    // when it does not.
+    bool StartExporter(const std::string& config_file,
+                       const std::vector<std::string>& options = {});
 
     Answer Get(const std::string& target, const httplib::Headers& headers = {});
+    // Answer::seconds is the time to the answer.
+    Answer Send(const std::string& method, const std::string& target);
     // /probe for `address`, with module= when `module` is not empty and the
     // scrape timeout header when given.
     Answer Probe(const std::string& address, const std::string& module = "",
                  const std::optional<std::string>& scrape_timeout = "10");
+
+    // A web configuration with a new certificate for 127.0.0.1
+    // (server.crt and server.key beside it) and one user; its path, or
+    // empty (with the failure added) when openssl could not make it.
+    std::string WriteWebConfig(const std::string& user, const std::string& password);
 
     // promtool check metrics on `exposition`: empty when accepted, else its
     // findings.

@@ -24,7 +24,6 @@ constexpr const char* kModules =
     "  basic: {metrics: basic}\n"
     "  full: {metrics: full}\n"
     "  named: {metrics: full, network_name_label: true}\n";
-constexpr const char* kDefaultLogin = "  default: {user: admin, password_file: @PASSWORD@}\n";
 
 // The outcome that is 1, and that every other one is 0.
 std::string Outcome(const Samples& samples) {
@@ -171,6 +170,14 @@ TEST_F(ExporterTest, FailingRoutersCarryTheDiagnosisOutcome) {
     EXPECT_EQ(own.Value("wr745n_exporter_probe_duration_seconds_count"), 7);
 }
 
+// The line breaks a page leaves in a text, as a label shows them.
+std::string BreaksReplaced(std::string text) {
+    for (size_t at = text.find_first_of("\r\n"); at != std::string::npos;
+         at = text.find_first_of("\r\n", at))
+        text.replace(at, 1, "\xEF\xBF\xBD");
+    return text;
+}
+
 TEST_F(ExporterTest, HostileRouterTextsBecomeValidLabelValues) {
     emulator::RouterState state;
     // Quotes, backslashes, a line break, GBK characters and a byte GBK has no
@@ -178,7 +185,9 @@ TEST_F(ExporterTest, HostileRouterTextsBecomeValidLabelValues) {
     state.firmware = "3.13\"x\\y\\\"z\xD6\xD0\xCE\xC4\x81";
     state.hardware = "v1\\n\"\"\r\nend\xFF";
     state.ssid = "\"}\\\n# HELP \xB0\xEC\xB9\xAB";
-    StartRouters({state});
+    emulator::RouterState huge;
+    huge.firmware = std::string(1000055, 'v');
+    StartRouters({state, huge});
     ASSERT_TRUE(StartExporter(WriteConfig(kModules, kDefaultLogin)));
     // What the module itself reads from these pages.
     testing::Plugin plugin;
@@ -195,12 +204,24 @@ TEST_F(ExporterTest, HostileRouterTextsBecomeValidLabelValues) {
     ASSERT_EQ(answer.status, 200);
     EXPECT_EQ(PromtoolFindings(answer.body), "");
     const Samples samples(answer.body);
-    EXPECT_EQ(samples.Value("wr745n_info", {{"firmware", host::GbkToUtf8(firmware)},
-                                            {"hardware", host::GbkToUtf8(hardware)}}),
+    // Control characters stand as U+FFFD, and nothing else changes.
+    EXPECT_EQ(
+        samples.Value("wr745n_info", {{"firmware", host::GbkToUtf8(firmware)},
+                                      {"hardware", BreaksReplaced(host::GbkToUtf8(hardware))}}),
+        1);
+    EXPECT_EQ(samples.Value("wr745n_wifi_info",
+                            {{"network_name", BreaksReplaced(host::GbkToUtf8(ssid))}}),
               1);
-    EXPECT_EQ(samples.Value("wr745n_wifi_info", {{"network_name", host::GbkToUtf8(ssid)}}), 1);
     EXPECT_THAT(host::GbkToUtf8(firmware),
                 HasSubstr("\xE4\xB8\xAD\xE6\x96\x87"));  // the two characters
+
+    // A megabyte of version is cut to 128 bytes, its end marked.
+    const Answer long_text = Probe(RouterAddress(1), "basic");
+    EXPECT_EQ(PromtoolFindings(long_text.body), "");
+    const std::vector<Sample> info = Samples(long_text.body).All("wr745n_info");
+    ASSERT_EQ(info.size(), 1u);
+    EXPECT_EQ(info[0].labels.at("firmware"), std::string(125, 'v') + "\xE2\x80\xA6");
+    EXPECT_LT(long_text.body.size(), 4096u);
 }
 
 TEST_F(ExporterTest, RefusedProbesNeverReachARouter) {
@@ -235,7 +256,7 @@ TEST_F(ExporterTest, RefusedProbesNeverReachARouter) {
 
 // With one call slot: a call that outlives its probe keeps the slot, shows
 // in /metrics, and the next probe that cannot get the slot in time answers
-// timed-out without sending anything.
+// no-slot without sending anything.
 TEST_F(ExporterTest, AtTheDeadlineTheProbeAnswersAndTheCallStaysCounted) {
     StartRouters({{}, {}});
     emulator::Fault stall{emulator::Fault::Kind::Stall};
@@ -256,7 +277,7 @@ TEST_F(ExporterTest, AtTheDeadlineTheProbeAnswersAndTheCallStaysCounted) {
 
     const Answer waiting = Probe(RouterAddress(1), "", "1");
     EXPECT_LT(waiting.seconds, 1.0);
-    EXPECT_EQ(Outcome(Samples(waiting.body)), "timed-out");
+    EXPECT_EQ(Outcome(Samples(waiting.body)), "no-slot");
     for (const auto& request : routers->Requests()) EXPECT_EQ(request.router, RouterAddress(0));
 
     const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -309,8 +330,8 @@ TEST_F(ExporterTest, ConfigurationProblemsStopTheStartWithTheirLine) {
     const Case cases[] = {
         {"  default: {user: admin, password: admin}\n",
          "config.yml:3: credentials default: a password never stands"},
-        {"  default: {user: admin, password_file: /nonexistent/pw}\n",
-         "config.yml:3: cannot read the secret file /nonexistent/pw"},
+        {"  default: {user: admin, password_file: /nonexistent/pw, allow_any_target: true}\n",
+         "config.yml:3: cannot read the password file /nonexistent/pw"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

@@ -59,6 +59,32 @@ std::vector<Json> Query(const std::string& promql) {
     return document.at("data").at("result").get<std::vector<Json>>();
 }
 
+// A file of Prometheus's file-based discovery with the routers
+// RouterAddress(0 .. count - 1).
+std::string WriteTargets(const ScratchDirectory& files, int count) {
+    std::string targets = "[{\"targets\": [";
+    for (int i = 0; i < count; ++i) targets += (i > 0 ? ", \"" : "\"") + RouterAddress(i) + "\"";
+    return files.Write("routers.json", targets + "]}]\n");
+}
+
+// Debian's Prometheus on `config`, once it is ready; null (with its log in
+// the failure) when it does not get ready.
+std::unique_ptr<ChildProcess> StartPrometheus(const ScratchDirectory& files,
+                                              const std::string& config) {
+    auto prometheus = std::make_unique<ChildProcess>(
+        std::vector<std::string>{
+            WR745N_PROMETHEUS_PATH, "--config.file=" + files.Write("prometheus.yml", config),
+            "--storage.tsdb.path=" + files.path() + "/tsdb",
+            "--web.listen-address=127.0.0.1:" + std::to_string(kPrometheusPort)},
+        files.path() + "/prometheus.log");
+    if (!prometheus->WaitForLine("Server is ready to receive web requests",
+                                 std::chrono::seconds(30))) {
+        ADD_FAILURE() << prometheus->Log();
+        return nullptr;
+    }
+    return prometheus;
+}
+
 // The value of a query that gives one number, e.g. count(...); -1 when it
 // gives none.
 double Number(const std::string& promql) {
@@ -76,26 +102,20 @@ TEST_F(ExporterTest, PrometheusScrapesFiftyRoutersThroughTheExporter) {
     StartRouters(states);
     routers->SetFault("*", {emulator::Fault::Kind::CloseBeforeAnswer}, RouterAddress(hangs_up));
     ASSERT_TRUE(StartExporter(
-        WriteConfig("", "  default: {user: admin, password_file: @PASSWORD@}\n  targets:\n    " +
-                            RouterAddress(refuses) + ": {user: admin, password_file: @WRONG@}\n")));
+        WriteConfig("",
+                    "  default: {user: admin, password_file: @PASSWORD@, allowed_targets: "
+                    "[127.0.1.0/24]}\n  targets:\n    " +
+                        RouterAddress(refuses) + ": {user: admin, password_file: @WRONG@}\n")));
 
-    std::string targets = "[{\"targets\": [";
-    for (int i = 0; i < kRouters; ++i) targets += (i > 0 ? ", \"" : "\"") + RouterAddress(i) + "\"";
-    const std::string targets_file = files.Write("routers.json", targets + "]}]\n");
-    const std::string config = files.Write("prometheus.yml", PrometheusConfig(port, targets_file));
-    ChildProcess prometheus({WR745N_PROMETHEUS_PATH, "--config.file=" + config,
-                             "--storage.tsdb.path=" + files.path() + "/tsdb",
-                             "--web.listen-address=127.0.0.1:" + std::to_string(kPrometheusPort)},
-                            files.path() + "/prometheus.log");
-    ASSERT_TRUE(
-        prometheus.WaitForLine("Server is ready to receive web requests", std::chrono::seconds(30)))
-        << prometheus.Log();
+    const std::string targets_file = WriteTargets(files, kRouters);
+    const auto prometheus = StartPrometheus(files, PrometheusConfig(port, targets_file));
+    ASSERT_TRUE(prometheus) << files.path();
 
     // Two scrapes of every router.
     const auto bound = Clock::now() + std::chrono::seconds(60);
     while (Number("count(count_over_time(wr745n_up[1m]) >= 2)") != kRouters && Clock::now() < bound)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ASSERT_EQ(Number("count(count_over_time(wr745n_up[1m]) >= 2)"), kRouters) << prometheus.Log();
+    ASSERT_EQ(Number("count(count_over_time(wr745n_up[1m]) >= 2)"), kRouters) << prometheus->Log();
 
     EXPECT_EQ(Number("count(wr745n_up)"), kRouters);
     EXPECT_EQ(Number("count(wr745n_up == 1)"), kRouters - 3);
@@ -110,7 +130,65 @@ TEST_F(ExporterTest, PrometheusScrapesFiftyRoutersThroughTheExporter) {
         {RouterAddress(hangs_up), "unreachable"},
     };
     EXPECT_EQ(failing, expected);
-    EXPECT_EQ(prometheus.Stop(), 0) << prometheus.Log();
+    EXPECT_EQ(prometheus->Stop(), 0) << prometheus->Log();
+}
+
+// 150 routers for four call slots, over TLS with basic authorization as
+// Prometheus is told to scrape them: the exporter cannot probe them all in
+// time, and still answers every scrape before Prometheus's timeout, those
+// it could not probe as no-slot, with no verdict on the routers. Before,
+// most scrapes ended in Prometheus's "context deadline exceeded".
+TEST_F(ExporterTest, PrometheusGetsEveryAnswerInTimeFromASaturatedExporterOverTls) {
+    constexpr int kMany = 150;
+    StartRouters(std::vector<emulator::RouterState>(kMany), std::chrono::milliseconds(100));
+    const std::string web = WriteWebConfig("prometheus", "scrape-pw");
+    ASSERT_FALSE(web.empty());
+    ASSERT_TRUE(
+        StartExporter(WriteConfig("concurrency: 4\n", kDefaultLogin), {"--web.config.file", web}));
+    const std::string targets_file = WriteTargets(files, kMany);
+    const std::string secure =
+        "    scheme: https\n"
+        "    tls_config: {ca_file: '" +
+        files.path() +
+        "/server.crt'}\n"
+        "    basic_auth: {username: prometheus, password_file: '" +
+        files.Write("scrape.password", "scrape-pw\n") + "'}\n";
+    const std::string listener = "127.0.0.1:" + std::to_string(port);
+    const std::string config =
+        "global:\n  scrape_interval: 2s\n  scrape_timeout: 1s\n"
+        "scrape_configs:\n"
+        "  - job_name: wr745n\n    metrics_path: /probe\n    params: {module: [basic]}\n" +
+        secure + "    file_sd_configs: [{files: ['" + targets_file +
+        "']}]\n"
+        "    relabel_configs:\n"
+        "      - {source_labels: [__address__], target_label: __param_target}\n"
+        "      - {source_labels: [__param_target], target_label: instance}\n"
+        "      - {target_label: __address__, replacement: '" +
+        listener +
+        "'}\n"
+        "  - job_name: exporter\n" +
+        secure + "    static_configs: [{targets: ['" + listener + "']}]\n";
+    const auto prometheus = StartPrometheus(files, config);
+    ASSERT_TRUE(prometheus) << files.path();
+
+    const std::string scraped_twice = "count(count_over_time(up{job=\"wr745n\"}[1m]) >= 2)";
+    const auto bound = Clock::now() + std::chrono::seconds(60);
+    while (Number(scraped_twice) != kMany && Clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_EQ(Number(scraped_twice), kMany) << prometheus->Log();
+    // Every scrape of every router answered in time, none of them late.
+    EXPECT_EQ(Number("count(min_over_time(up{job=\"wr745n\"}[1m]) == 1)"), kMany)
+        << prometheus->Log();
+    EXPECT_EQ(Number("count(max_over_time(scrape_duration_seconds{job=\"wr745n\"}[1m]) < 1)"),
+              kMany);
+    // Saturated: some routers got no slot, and none of them was called down
+    // (a probe starts only while half its time is left).
+    EXPECT_GT(Number("count(max_over_time(wr745n_probe_outcome{outcome=\"no-slot\"}[1m]) == 1)"),
+              0);
+    EXPECT_EQ(Number("count(min_over_time(wr745n_up[1m]) == 0)"), -1);  // no such series
+    EXPECT_GT(Number("max(wr745n_exporter_probes_total{outcome=\"no-slot\"})"), 0);
+    EXPECT_EQ(Number("up{job=\"exporter\"}"), 1);
+    EXPECT_EQ(prometheus->Stop(), 0) << prometheus->Log();
 }
 
 }  // namespace

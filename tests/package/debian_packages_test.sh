@@ -53,7 +53,7 @@ use_installed() {
   /usr/bin/python3 "$here/check_installed_schemas.py" /usr/share/wr745n-tools/schema < "$work/backup.json" \
     || fail "the installed schemas"
   chmod 600 "$work/password"
-  printf 'credentials:\n  default:\n    user: admin\n    password_file: %s\n' "$work/password" > "$work/exporter.yml"
+  printf 'credentials:\n  default:\n    user: admin\n    password_file: %s\n    allowed_targets: [127.0.0.0/8]\n' "$work/password" > "$work/exporter.yml"
   wr745n-exporter --config "$work/exporter.yml" --listen 127.0.0.1:0 2> "$work/exporter.err" &
   exporter_pid=$!
   for _ in $(seq 100); do grep -q listening "$work/exporter.err" && break; sleep 0.1; done
@@ -234,6 +234,9 @@ wr745n-exporter /usr/bin/wr745n-exporter
 wr745n-exporter /usr/lib/systemd/system/wr745n-exporter.service
 wr745n-exporter /usr/lib/sysusers.d/wr745n-exporter.conf
 wr745n-exporter /usr/share/doc/wr745n-exporter/examples/config.yml
+wr745n-exporter /usr/share/doc/wr745n-exporter/examples/web.yml
+wr745n-exporter /usr/share/doc/wr745n-exporter/examples/wr745n.rules.yml
+wr745n-exporter /usr/share/doc/wr745n-exporter/examples/wr745n-dashboard.json
 wr745n-exporter /usr/share/man/man1/wr745n-exporter.1.gz
 libwr745n-emulator-dev /usr/include/wr745n_emulator/emulator.h
 libwr745n-emulator-dev /usr/lib/$multiarch/libwr745n_emulator.a

@@ -1,6 +1,6 @@
 #include "command_line.h"
 
-#include <getopt.h>
+#include <CLI/CLI.hpp>
 
 #include "exporter_config.h"
 
@@ -8,76 +8,72 @@ namespace wr745n::exporter {
 
 namespace {
 
-enum Option { kConfig = 'c', kListen = 'l', kHelp = 'h', kModule = 256, kCheckConfig, kVersion };
+constexpr const char* kDescription =
+    "Prometheus exporter for TL-WR745N routers: GET /probe?target=ADDRESS[&module=NAME]\n"
+    "answers with that router's metrics, /metrics with the exporter's own.";
+
+constexpr const char* kFooter =
+    "Exit status: 0 stopped by SIGTERM or SIGINT, or the check passed; 1 cannot listen;\n"
+    "2 usage or configuration error; 3 the plug-in cannot be loaded. SIGHUP (or POST\n"
+    "/-/reload) reads the configuration again.";
+
+// CLI11's message of a usage error on one line.
+std::string OneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\n') c = ' ';
+    }
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
 
 }  // namespace
 
-CommandLine ParseCommandLine(int argc, char** argv) {
-    static const option kOptions[] = {
-        {"config", required_argument, nullptr, kConfig},
-        {"listen", required_argument, nullptr, kListen},
-        {"module", required_argument, nullptr, kModule},
-        {"check-config", no_argument, nullptr, kCheckConfig},
-        {"help", no_argument, nullptr, kHelp},
-        {"version", no_argument, nullptr, kVersion},
-        {nullptr, 0, nullptr, 0},
-    };
+CommandLine ParseCommandLine(int argc, const char* const* argv, const std::string& version) {
     CommandLine line;
     line.config_path = kDefaultConfigPath;
-    opterr = 0;
-    optind = 1;
-    int option = 0;
-    // NOLINTNEXTLINE(concurrency-mt-unsafe): the command line is read before any thread starts
-    while ((option = getopt_long(argc, argv, ":c:l:h", kOptions, nullptr)) != -1) {
-        switch (option) {
-            case kConfig:
-                line.config_path = optarg;
-                break;
-            case kListen:
-                line.listen = optarg;
-                break;
-            case kModule:
-                line.module_path = optarg;
-                break;
-            case kCheckConfig:
-                line.check_config = true;
-                break;
-            case kHelp:
-                line.help = true;
-                break;
-            case kVersion:
-                line.version = true;
-                break;
-            case ':':
-                throw UsageError(std::string(argv[optind - 1]) + " needs a value");
-            default:
-                throw UsageError("unknown option " + std::string(argv[optind - 1]));
-        }
+    std::string listen, log_level = "info";
+    bool show_version = false;
+    CLI::App app(kDescription, "wr745n-exporter");
+    app.footer(kFooter);
+    app.get_formatter()->column_width(34);
+    app.add_option("-c,--config.file,--config", line.config_path,
+                   "the configuration (default " + std::string(kDefaultConfigPath) + ")")
+        ->type_name("FILE");
+    const CLI::Option* listen_option =
+        app.add_option("-l,--web.listen-address,--listen", listen,
+                       "where to listen, over the configuration (default 127.0.0.1:9745)")
+            ->type_name("HOST:PORT");
+    app.add_option("--web.config.file", line.web_config_path,
+                   "TLS and basic authorization, in the exporter toolkit's format")
+        ->type_name("FILE");
+    app.add_option("--module", line.module_path,
+                   "the plug-in (default: beside the program, then the installed one)")
+        ->type_name("PATH");
+    app.add_option("--log.level", log_level, "the least level logged (default info)")
+        ->type_name("LEVEL")
+        ->check(CLI::IsMember({"debug", "info", "warn", "error"}));
+    app.add_flag("--check-config", line.check_config,
+                 "check the files and the listen address, report every problem");
+    app.add_flag("--version", show_version, "the version");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        line.print = app.help();
+        return line;
+    } catch (const CLI::ParseError& error) {
+        throw UsageError(OneLine(error.what()));
     }
-    if (optind < argc) throw UsageError("unexpected argument " + std::string(argv[optind]));
+    if (show_version) {
+        line.print = "wr745n-exporter " + version + "\n";
+        return line;
+    }
+    if (listen_option->count() > 0) {
+        std::string error;
+        line.listen = ParseListenAddress(listen, &error);
+        if (!line.listen) throw UsageError("--web.listen-address: " + error);
+    }
+    line.log_level = *ParseLogLevel(log_level);
     return line;
-}
-
-std::string HelpText() {
-    return "Usage: wr745n-exporter [--config FILE] [--listen HOST:PORT] [--module PATH]\n"
-           "       wr745n-exporter --check-config [--config FILE]\n"
-           "\n"
-           "Prometheus exporter for TL-WR745N routers: GET /probe?target=ADDRESS[&module=NAME]\n"
-           "answers with that router's metrics, /metrics with the exporter's own.\n"
-           "\n"
-           "  -c, --config FILE      the configuration (default " +
-           std::string(kDefaultConfigPath) +
-           ")\n"
-           "  -l, --listen HOST:PORT where to listen, over the configuration's listen\n"
-           "                         (default 127.0.0.1:9745; [::1]:9745 for IPv6)\n"
-           "      --module PATH      the plug-in file (default: next to the program, then\n"
-           "                         the installed lib/zolvex/Zolvex_WR745N.so)\n"
-           "      --check-config     read the configuration and its password files, then exit\n"
-           "  -h, --help             this text\n"
-           "      --version          the version\n"
-           "\n"
-           "Exit status: 0 stopped by SIGTERM or SIGINT, or the check passed; 1 cannot listen;\n"
-           "2 usage or configuration error; 3 the plug-in cannot be loaded.\n";
 }
 
 }  // namespace wr745n::exporter

@@ -1,29 +1,32 @@
 // The exporter's HTTP endpoints: /probe (a router's metrics), /metrics (the
-// exporter's own), / (a short page on how to use it) and /-/healthy.
+// exporter's own), / (a short page on how to use it), /-/healthy and
+// /-/ready, and /-/reload (POST: read the configuration again). With users
+// in the web configuration every endpoint needs their basic authorization.
 #pragma once
 
-#include <httplib.h>
-
+#include <functional>
 #include <string>
 
 #include "call_pool.h"
-#include "exporter_config.h"
 #include "exporter_metrics.h"
+#include "http_engine.h"
+#include "live_settings.h"
 #include "prober.h"
-#include "target_credentials.h"
 
 namespace wr745n::exporter {
 
 struct Exporter {
-    const ExporterConfig& config;
-    const CredentialTable& credentials;
+    LiveSettings& settings;
     const Prober& prober;
-    const CallPool& pool;
     ExporterMetrics& metrics;
+    std::function<LiveFigures()> figures;
+    // Reads the settings again, logging what it finds; false when it kept
+    // the old ones.
+    std::function<bool()> reload;
     std::string version;
 };
 
-// The exporter must outlive the server.
-void InstallHandlers(httplib::Server& server, const Exporter& exporter);
+// The exporter must outlive the engine.
+void InstallHandlers(HttpEngine& engine, const Exporter& exporter);
 
 }  // namespace wr745n::exporter

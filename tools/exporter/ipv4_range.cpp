@@ -8,9 +8,13 @@ namespace {
 
 uint32_t Mask(int prefix) { return prefix == 0 ? 0 : ~uint32_t{0} << (32 - prefix); }
 
-// A decimal number without sign or leading zero, at most `limit`.
+// A decimal number without sign or leading zero, at most `limit`: digits
+// only, since from_chars would take "-1" too.
 std::optional<int> SmallNumber(std::string_view text, int limit) {
     if (text.empty() || text.size() > 3 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+    }
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, problem] = std::from_chars(text.data(), end, value);

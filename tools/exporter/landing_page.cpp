@@ -22,14 +22,16 @@ std::string LandingPage(const ExporterConfig& config, const std::string& version
            "<p>Ask for <code>/probe?target=ADDRESS&amp;module=NAME</code>; without "
            "<code>module</code> the probe uses <code>" +
            config.modules.front().name +
-           "</code>. The exporter probes only targets its configuration has credentials for."
-           "</p>\n"
+           "</code>. The exporter probes only targets its configuration has credentials for; "
+           "add <code>&amp;debug=true</code> to see the calls a probe made.</p>\n"
            "<h2>Modules</h2>\n<ul>\n" +
            modules +
            "</ul>\n"
            "<h2>Links</h2>\n<ul>\n"
            "<li><a href=\"/metrics\">/metrics</a>: the exporter's own metrics</li>\n"
-           "<li><a href=\"/-/healthy\">/-/healthy</a></li>\n"
+           "<li><a href=\"/-/healthy\">/-/healthy</a> and <a href=\"/-/ready\">/-/ready</a></li>\n"
+           "<li><code>POST /-/reload</code>: read the configuration and its password files "
+           "again</li>\n"
            "</ul>\n"
            "</body></html>\n";
 }

@@ -1,23 +1,27 @@
 // wr745n-exporter: Prometheus metrics of TL-WR745N routers, one router per
 // /probe request, through the plug-in.
 #include <curl/curl.h>
-#include <httplib.h>
 #include <pthread.h>
+#include <sys/prctl.h>
 #include <unistd.h>
+#include <zolvex/wr745n_version.h>
 
 #include <csignal>
 #include <cstdio>
-#include <thread>
 
 #include "call_pool.h"
 #include "command_line.h"
-#include "exporter_config.h"
 #include "exporter_metrics.h"
+#include "exporter_server.h"
+#include "host/memory_return.h"
 #include "host/module_loader.h"
+#include "host/open_file_room.h"
 #include "http_handlers.h"
-#include "listen_address.h"
+#include "listener.h"
+#include "live_settings.h"
+#include "log.h"
 #include "prober.h"
-#include "target_credentials.h"
+#include "tls_context.h"
 
 namespace {
 
@@ -27,61 +31,136 @@ constexpr int kExitCannotListen = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitModule = 3;
 
-// Every probe can wait for a slot while as many calls run, and /metrics
-// still finds a thread.
-size_t HttpThreads(const ExporterConfig& config) {
-    return 2 * static_cast<size_t>(config.concurrency) + 8;
+// Threads for the other endpoints than /probe, each of which answers at once.
+constexpr size_t kOtherThreads = 4;
+// Files of the exporter itself, beyond its calls and its clients'
+// connections.
+constexpr size_t kOwnFiles = 64;
+
+// Every probe can wait for a slot while as many calls run, with room for
+// probes answered at once.
+size_t ProbeThreads(size_t concurrency) { return 2 * concurrency + 16; }
+
+void PrintProblems(const std::vector<std::string>& problems) {
+    for (const auto& problem : problems)
+        std::fprintf(stderr, "wr745n-exporter: %s\n", problem.c_str());
 }
 
-void Warn(const std::string& text) {
-    std::fprintf(stderr, "wr745n-exporter: warning: %s\n", text.c_str());
-}
-
-// SIGINT and SIGTERM are taken by a thread of their own, so that no signal
-// handler runs inside a module call.
-sigset_t StopSignals() {
+// SIGINT, SIGTERM and SIGHUP are taken by the main thread with sigwait(),
+// so that no signal handler runs inside a module call; blocked before any
+// thread starts, they stay blocked in every thread.
+sigset_t WatchedSignals() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
     return signals;
 }
 
-int Serve(const ExporterConfig& config, const CredentialTable& credentials,
-          const wr745n::host::Module& module) {
-    CallPool pool(static_cast<size_t>(config.concurrency));
-    const Prober prober(module, pool);
-    ExporterMetrics metrics(WR745N_VERSION, pool.Slots());
-    const Exporter exporter{config, credentials, prober, pool, metrics, WR745N_VERSION};
+// Waits for SIGINT or SIGTERM; each SIGHUP reloads on the way.
+void WaitForStop(const std::function<bool()>& reload) {
+    const sigset_t signals = WatchedSignals();
+    while (true) {
+        int signal_number = 0;
+        if (sigwait(&signals, &signal_number) != 0) continue;
+        if (signal_number != SIGHUP) return;
+        reload();
+    }
+}
 
-    httplib::Server server;
-    const size_t threads = HttpThreads(config);
-    server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    // One request per connection: an idle kept-alive connection would hold
-    // a thread that a probe needs.
-    server.set_keep_alive_max_count(1);
-    InstallHandlers(server, exporter);
+int CheckConfig(const std::string& config_path, const SettingsRead& read) {
+    std::vector<std::string> problems = read.problems;
+    Listener trial;
+    std::string error;
+    if (!trial.Open(read.listen, &error)) problems.push_back(config_path + ": listen: " + error);
+    if (read.tls && !MakeTlsContext(*read.tls, &error))
+        problems.push_back(read.web_source + ": " + error);
+    if (!problems.empty()) {
+        PrintProblems(problems);
+        return kExitUsage;
+    }
+    const ExporterConfig& config = read.settings->config;
+    std::printf(
+        "wr745n-exporter: %s is valid: %zu targets, %zu ranges, %s default, %zu modules%s\n",
+        config.source.c_str(), config.targets.size(), config.ranges.size(),
+        config.default_credentials ? "a" : "no", config.modules.size(),
+        read.settings->web.source.empty() ? "" : "; the web configuration is valid");
+    return 0;
+}
 
-    const ListenAddress& listen = config.listen;
-    int port = listen.port;
-    const bool bound = port == 0 ? (port = server.bind_to_any_port(listen.host)) > 0
-                                 : server.bind_to_port(listen.host, port);
-    if (!bound) {
-        std::fprintf(stderr,
-                     "wr745n-exporter: cannot listen on %s: the port is taken or the "
-                     "address is not this machine's\n",
-                     ListenAddressText(listen.host, listen.port).c_str());
+int Serve(const CommandLine& line, const SettingsSources& sources,
+          std::shared_ptr<const Settings> first, const wr745n::host::Module& module) {
+    // A reload replaces the settings; what only a restart changes is kept.
+    const ListenAddress listen = first->config.listen;
+    const auto concurrency = static_cast<size_t>(first->config.concurrency);
+    TlsContext tls;
+    if (first->web.tls) {
+        std::string error;
+        tls = MakeTlsContext(*first->web.tls, &error);
+        if (!tls) {
+            std::fprintf(stderr, "wr745n-exporter: %s: %s\n", first->web.source.c_str(),
+                         error.c_str());
+            return kExitUsage;
+        }
+    }
+    Listener listener;
+    std::string error;
+    if (!listener.Open(listen, &error)) {
+        std::fprintf(stderr, "wr745n-exporter: %s\n", error.c_str());
         return kExitCannotListen;
     }
-    std::thread([&server] {
-        const sigset_t signals = StopSignals();
-        int signal_number = 0;
-        sigwait(&signals, &signal_number);
-        server.stop();
-    }).detach();
-    std::fprintf(stderr, "wr745n-exporter: listening on %s\n",
-                 ListenAddressText(listen.host, port).c_str());
-    server.listen_after_bind();
+    const ExporterServer::Threads threads{ProbeThreads(concurrency), kOtherThreads};
+    const RequestGate::Limits limits;
+    const auto room = wr745n::host::MakeRoomForOpenFiles(
+        kOwnFiles + wr745n::host::kOpenFilesPerCall * concurrency + threads.probes +
+        limits.connections);
+    if (!room.enough()) {
+        Log(LogLevel::Warn, "too few open files allowed: routers may fail as unreachable",
+            {{"needed", std::to_string(room.needed)}, {"allowed", std::to_string(room.allowed)}});
+    }
+
+    const auto warn = [](const std::string& text) { Log(LogLevel::Warn, text); };
+    LiveSettings settings(sources, std::move(first), warn);
+    CallPool pool(concurrency);
+    const Prober prober(module, pool);
+    ExporterMetrics metrics(ZOLVEX_WR745N_VERSION, pool.Slots());
+    HttpEngine engine;
+    std::unique_ptr<ExporterServer> server;
+    const auto reload = [&] {
+        const std::vector<std::string> problems = settings.Reload();
+        metrics.RecordReload(problems.empty());
+        if (problems.empty()) {
+            Log(LogLevel::Info, "configuration reloaded", {{"file", line.config_path}});
+        } else {
+            for (const auto& problem : problems)
+                Log(LogLevel::Error, "reload failed, the old configuration stays in use",
+                    {{"problem", problem}});
+        }
+        return problems.empty();
+    };
+    const Exporter exporter{settings,
+                            prober,
+                            metrics,
+                            [&] {
+                                const auto& drops = server->drops();
+                                return LiveFigures{pool.InFlight(), pool.Waiting(),
+                                                   drops.client_limit, drops.connection_limit,
+                                                   drops.read_timeout};
+                            },
+                            reload,
+                            ZOLVEX_WR745N_VERSION};
+    InstallHandlers(engine, exporter);
+    server = std::make_unique<ExporterServer>(listener.fd(), tls.get(), engine, threads, limits);
+    if (!server->Start(&error)) {
+        std::fprintf(stderr, "wr745n-exporter: %s\n", error.c_str());
+        return kExitCannotListen;
+    }
+    const std::string address = ListenAddressText(listen.host, listener.port());
+    Log(LogLevel::Info, "listening on " + address,
+        {{"tls", tls ? "true" : "false"}, {"address", address}});
+    WaitForStop(reload);
+    server->Stop();
     if (pool.InFlight() > 0) {
         // Module calls cannot be cancelled; the process ends under them.
         std::fflush(nullptr);
@@ -91,29 +170,28 @@ int Serve(const ExporterConfig& config, const CredentialTable& credentials,
 }
 
 int Run(int argc, char** argv) {
-    const CommandLine line = ParseCommandLine(argc, argv);
-    if (line.help) {
-        std::fputs(HelpText().c_str(), stdout);
+    const CommandLine line = ParseCommandLine(argc, argv, ZOLVEX_WR745N_VERSION);
+    if (line.print) {
+        std::fputs(line.print->c_str(), stdout);
         return 0;
     }
-    if (line.version) {
-        std::printf("wr745n-exporter %s\n", WR745N_VERSION);
-        return 0;
-    }
-    ExporterConfig config = LoadConfig(line.config_path);
-    if (line.listen) {
-        std::string error;
-        const auto listen = ParseListenAddress(*line.listen, &error);
-        if (!listen) throw UsageError("--listen: " + error);
-        config.listen = *listen;
-    }
-    const CredentialTable credentials = CredentialTable::FromConfig(config, Warn);
+    SetLogLevel(line.log_level);
+    // From here on the process holds the routers' passwords: no core dump
+    // may write them out, and no other user's process may read them through
+    // ptrace or /proc.
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    const SettingsSources sources{line.config_path, line.listen, line.web_config_path};
     if (line.check_config) {
-        std::printf(
-            "wr745n-exporter: %s is valid: %zu targets, %zu ranges, %s default, %zu modules\n",
-            config.source.c_str(), config.targets.size(), config.ranges.size(),
-            config.default_credentials ? "a" : "no", config.modules.size());
-        return 0;
+        const auto warn = [](const std::string& text) {
+            std::fprintf(stderr, "wr745n-exporter: warning: %s\n", text.c_str());
+        };
+        return CheckConfig(line.config_path, ReadSettings(sources, warn));
+    }
+    SettingsRead read =
+        ReadSettings(sources, [](const std::string& text) { Log(LogLevel::Warn, text); });
+    if (!read.settings) {
+        PrintProblems(read.problems);
+        return kExitUsage;
     }
     wr745n::host::Module module;
     std::string error;
@@ -123,10 +201,11 @@ int Run(int argc, char** argv) {
     }
     // Before any thread: the failure checks use libcurl directly.
     curl_global_init(CURL_GLOBAL_DEFAULT);
+    wr745n::host::ReturnLargeBuffersToTheSystem();
     std::signal(SIGPIPE, SIG_IGN);
-    const sigset_t signals = StopSignals();
+    const sigset_t signals = WatchedSignals();
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    return Serve(config, credentials, module);
+    return Serve(line, sources, std::move(read.settings), module);
 }
 
 }  // namespace
@@ -136,9 +215,6 @@ int main(int argc, char** argv) {
         return Run(argc, argv);
     } catch (const UsageError& error) {
         std::fprintf(stderr, "wr745n-exporter: %s\nSee: wr745n-exporter --help\n", error.what());
-        return kExitUsage;
-    } catch (const ConfigError& error) {
-        std::fprintf(stderr, "wr745n-exporter: %s\n", error.what());
         return kExitUsage;
     }
 }

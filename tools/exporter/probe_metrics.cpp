@@ -4,9 +4,12 @@
 #include <prometheus/registry.h>
 #include <prometheus/text_serializer.h>
 
+#include <cstdio>
 #include <sstream>
 
+#include "echoed_text.h"
 #include "host/text_encoding.h"
+#include "label_text.h"
 
 namespace wr745n::exporter {
 
@@ -41,12 +44,16 @@ private:
     prometheus::Registry registry_;
 };
 
+std::string RouterLabel(const std::string& gbk) { return LabelText(host::GbkToUtf8(gbk)); }
+
 }  // namespace
 
 std::string RenderProbe(const ProbeResult& r, const ProbeModule& module) {
     Exposition e;
-    e.Set("wr745n_up", "1 when the router answered as a TL-WR745N and accepted the login",
-          r.up ? 1 : 0);
+    if (r.up) {
+        e.Set("wr745n_up", "1 when the router answered as a TL-WR745N and accepted the login",
+              *r.up ? 1 : 0);
+    }
     e.Set("wr745n_probe_success", "1 when every call of the probe succeeded before its deadline",
           r.success() ? 1 : 0);
     e.Set("wr745n_probe_duration_seconds", "How long the probe took", r.seconds);
@@ -63,8 +70,7 @@ std::string RenderProbe(const ProbeResult& r, const ProbeModule& module) {
     }
     if (r.firmware && r.hardware) {
         e.Set("wr745n_info", "The router's firmware and hardware versions", 1,
-              {{"firmware", host::GbkToUtf8(*r.firmware)},
-               {"hardware", host::GbkToUtf8(*r.hardware)}});
+              {{"firmware", RouterLabel(*r.firmware)}, {"hardware", RouterLabel(*r.hardware)}});
     }
     e.SetIf(r.wan_link_up, "wr745n_wan_link_up", "1 when the WAN link is up");
     e.SetIf(r.wan_connection_type, "wr745n_wan_connection_type",
@@ -76,7 +82,7 @@ std::string RenderProbe(const ProbeResult& r, const ProbeModule& module) {
                 "Wireless security: 0 none, 1 WEP, 2 to 4 pre-shared key options 1 to 3");
         if (r.network_name) {
             e.Set("wr745n_wifi_info", "The wireless network's name", 1,
-                  {{"network_name", host::GbkToUtf8(*r.network_name)}});
+                  {{"network_name", RouterLabel(*r.network_name)}});
         }
         if (r.hosts) {
             auto& hosts =
@@ -85,6 +91,24 @@ std::string RenderProbe(const ProbeResult& r, const ProbeModule& module) {
         }
     }
     return e.Text();
+}
+
+std::string RenderProbeDebug(const ProbeResult& r, const ProbeModule& module,
+                             const std::string& target, double seconds_allowed) {
+    char line[256];
+    std::snprintf(line, sizeof line, "Probe of %s with module %s, %.3f s allowed\n",
+                  EchoedText(target).c_str(), module.name.c_str(), seconds_allowed);
+    std::string text = line;
+    for (const auto& call : r.calls) {
+        std::snprintf(line, sizeof line, "  %-20s %-6s %8.3f s%s%s\n", call.call.c_str(),
+                      call.ok ? "ok" : "failed", call.seconds, call.note.empty() ? "" : "  ",
+                      call.note.c_str());
+        text += line;
+    }
+    if (!r.diagnosis.empty()) text += "Diagnosis: " + EchoedText(r.diagnosis) + "\n";
+    std::snprintf(line, sizeof line, "Outcome: %s after %.3f s\n\nMetrics:\n",
+                  std::string(OutcomeName(r)).c_str(), r.seconds);
+    return text + line + RenderProbe(r, module);
 }
 
 }  // namespace wr745n::exporter

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace wr745n::host {
 
@@ -15,7 +16,16 @@ struct SecretFileRead {
     bool others_may_read = false;  // a regular file with rights for its group or others
 };
 
-SecretFileRead ReadSecretFile(const std::string& path);
+// What a program asks of its secret files beyond the first line's limit.
+struct SecretFileRules {
+    std::string_view secret = "secret";  // what messages call it: "the secret file ..."
+    // Anything else (a FIFO, a device, a directory) is refused before it is
+    // read from, so that a FIFO nobody writes to cannot hold the program.
+    bool regular_file_only = false;
+    bool refuse_empty = false;  // an empty first line is refused
+};
+
+SecretFileRead ReadSecretFile(const std::string& path, const SecretFileRules& rules = {});
 
 // True for a regular file with rights for its group or others.
 bool OthersMayRead(const std::string& path);
