@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "process_resources.h"
 #include "router_paths.h"
 #include "tool_test.h"
 
@@ -209,6 +210,46 @@ TEST_F(FleetTest, DetailedExitCodesSayHowTheRoutersFailed) {
               {"--yes", "--exit-codes=detailed", "--values", values, "wifi", "channel"});
     EXPECT_EQ(skipped.status, 0) << skipped.err;
     EXPECT_THAT(skipped.out, HasSubstr("skipped"));
+}
+
+// What calls held of large pages goes back to the system while the run goes
+// on: routers whose status page is far over the module's limit make each
+// call hold tens of megabytes for a moment, round after round of jobs; one
+// that never answers keeps the run going after them.
+TEST_F(FleetTest, MemoryOfLargePagesGoesBackWhileTheRunGoesOn) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps memory its own way";
+#endif
+    constexpr int kLarge = 32;
+    constexpr int kJobs = 16;
+    StartFleet(kLarge + 1);
+    emulator::Fault huge{emulator::Fault::Kind::HugeBody};
+    huge.size = 20u << 20;
+    for (int n = 1; n <= kLarge; ++n) router->SetFault(kStatusPage, huge, FleetAddress(n));
+    router->SetFault(kStatusPage, {emulator::Fault::Kind::Stall, 0, std::chrono::seconds(60)},
+                     FleetAddress(kLarge + 1));
+    double peak = 0;
+    double settled = 0;
+    const ToolRun run =
+        Fleet(Inventory(kLarge + 1), {"--jobs", std::to_string(kJobs), "info", "firmware"}, {},
+              [&](pid_t pid) {
+                  EXPECT_TRUE(router->WaitForRequests(kLarge + 1, std::chrono::seconds(30)));
+                  // The large calls end a moment after their pages were sent.
+                  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                  do {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                      settled = wr745n::testing::StatusBytes(pid, "VmRSS");
+                      peak = wr745n::testing::StatusBytes(pid, "VmHWM");
+                  } while (settled > 50e6 && std::chrono::steady_clock::now() < deadline);
+                  kill(pid, SIGTERM);
+              });
+    EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+    RecordProperty("rss_peak_mb", static_cast<int>(peak / 1e6));
+    RecordProperty("rss_settled_mb", static_cast<int>(settled / 1e6));
+    // Sixteen calls held up to the page limit at once. Left in malloc's
+    // heaps, what they held stayed there in most runs (80 MB and more).
+    EXPECT_GT(peak, 100e6);
+    EXPECT_LT(settled, 50e6) << "peak " << peak / 1e6 << " MB";
 }
 
 TEST_F(FleetTest, FourShardsFromGnuParallelReachEveryRouterOnce) {

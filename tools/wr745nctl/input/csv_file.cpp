@@ -110,17 +110,6 @@ void ReadCsvFile(const std::string& path, const std::string& what, const std::st
     if (from_stdin) std::cin.clear();
 }
 
-// What two rows must not share: host names are the same in any case and
-// with or without the root's dot at the end.
-std::string AddressKey(const std::string& address) {
-    std::string key = address;
-    if (key.ends_with('.')) key.pop_back();
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
-}
-
 void RefuseRepeatedAddresses(const std::string& path, const std::vector<AddressLine>& records,
                              const std::string& why) {
     // The first line of each address is kept.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "host/address_key.h"
+
 namespace wr745n::ctl {
 
 // "-" reads the file from standard input.
@@ -32,7 +34,7 @@ void ReadCsvFile(const std::string& path, const std::string& what, const std::st
                  const CsvRecordSink& sink);
 
 // Host names are the same in any case: the key two addresses are compared by.
-std::string AddressKey(const std::string& address);
+using host::AddressKey;
 
 struct AddressLine {
     std::string address;
