@@ -20,7 +20,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 cmake --build "$build" -j"$jobs" --target page_text_bench host_list_bench export_overhead call_heap_peak Zolvex_WR745N \
-  wr745n-emulator wr745n-sandbox wr745nctl emulator_load wr745n-exporter >/dev/null
+  wr745n-emulator wr745n-sandbox wr745nctl emulator_load wr745n-exporter values_match_bench >/dev/null
 build=$(cd "$build" && pwd)
 
 out=$(mktemp -d)
@@ -37,6 +37,9 @@ echo "== each export against bare libcurl making the same exchanges (bench/expor
 echo
 echo "== one call's peak heap with pages near the page limit (bench/call_heap_peak)"
 "$build/bench/call_heap_peak" | tee "$out/heap.txt"
+echo
+echo "== a values file matched to 50,000 routers (bench/values_match_bench)"
+"$build/bench/values_match_bench" | tee "$out/values.txt"
 echo
 echo "== fleet scaling (bench/fleet_scaling.sh)"
 "$root/bench/fleet_scaling.sh" "$build" | tee "$out/fleet.txt"
@@ -79,6 +82,10 @@ row "baseline made the same exchanges" "$same of $count" "all"
 row "allocations the same with 1 MiB larger pages" "$flat of $count" "all"
 heap_peak=$(sed -n 's/^summary: worst one-page call of router-like pages \([0-9.]*\) x.*/x\1/p' "$out/heap.txt")
 row "call peak heap / page limit, worst query" "$heap_peak" "about x2 (body + text)"
+values_ms=$(sed -n 's|^values_match 50000 routers: \([0-9.]*\) ms.*|\1 ms|p' "$out/values.txt")
+values_before=$(sed -n 's|^row-by-row search, .*about \([0-9.]*\) s for 50000.*|\1 s|p' "$out/values.txt")
+row "values file matched to 50,000 routers" "$values_ms" "< 500 ms"
+row "  the same matched row by row (before)" "$values_before" "- (scaled from 500)"
 for j in ${FLEET_JOBS:-1 8 32 128}; do
   target="-"
   [ "$j" = 128 ] && target=">= 0.80"

@@ -46,8 +46,11 @@ std::optional<FormOutcome> HandleWirelessSecurityForm(FormFields& fields, Router
             break;
         case 3:
             if (!key1.empty() || length1 != "0") fields.Fail("pre-shared key form with a WEP key");
-            if (psk_secret.size() < 8 || psk_secret.size() > 63)
-                fields.Fail("pskSecret needs 8 to 63 bytes");
+            // A passphrase, or the key itself as 64 hexadecimal digits.
+            if ((psk_secret.size() < 8 || psk_secret.size() > 63) &&
+                !(psk_secret.size() == 64 &&
+                  psk_secret.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos))
+                fields.Fail("pskSecret needs 8 to 63 bytes or 64 hexadecimal digits");
             state.encryption_mode = static_cast<int>(*psk_option) + 1;
             state.passphrase = psk_secret;
             change = "pre-shared key option " + std::to_string(*psk_option);

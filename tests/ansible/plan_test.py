@@ -37,7 +37,11 @@ WIFI_CASES = (
     ('a WEP key, which no page shows', {'key': '0123456789'}, {'security': 'wep'}, [], 1),
     ('a WEP key with a change of mode', {'security': 'wep', 'key': '0123456789'}, {},
      [('wifi security wep', '0123456789')], 0),
-    ('a key with a space', {'key': 'correct horse'}, {}, 'the key holds a space', 0),
+    ('a key with spaces, read back as the router holds it', {'key': ' correct  horse '}, {},
+     [('wifi security psk3', ' correct  horse ')], 0),
+    ('the same key with spaces', {'key': ' pass phrase '}, {'key': ' pass phrase '}, [], 0),
+    ('a WPA key of 64 hexadecimal digits', {'key': 'a' * 64}, {}, [('wifi security psk3', 'a' * 64)], 0),
+    ('a WPA key of 64 other characters', {'key': 'g' * 64}, {}, 'a WPA key has 8 to 63', 0),
     ('a WPA key too short', {'key': 'short'}, {}, 'a WPA key has 8 to 63', 0),
     ('a WEP key of another length', {'security': 'wep', 'key': 'abcdef'}, {}, 'a WEP key has 5 or 13', 0),
     ('security off, the key ignored', {'security': 'none', 'key': 'correct-horse'}, {},
@@ -54,7 +58,9 @@ WAN_CASES = (
      [('wan account lab@isp', 'isp-secret')], 0),
     ('all as the router has it', {'type': 'dynamic', 'pppoe_account': 'user@isp',
                                   'pppoe_password': 'isp-secret'}, {}, [], 0),
-    ('an account with a space', {'pppoe_account': 'lab user'}, {}, 'the PPPoE account or its password', 0),
+    ('an account and password with spaces', {'pppoe_account': ' lab user ', 'pppoe_password': 'p w&d '}, {},
+     [('wan account  lab user ', 'p w&d '), ('wan type dynamic', None)], 0),
+    ('the same account with spaces', {'pppoe_account': ' lab user '}, {'pppoe_account': ' lab user '}, [], 0),
     ('a password for no account', {'pppoe_password': 'new-pppoe'}, {'pppoe_account': ''},
      'pppoe_account is needed', 0),
     ('an unknown type not put back', {'pppoe_password': 'new-pppoe'}, {'type': 'unknown (7)'},
@@ -92,6 +98,18 @@ class Plans(unittest.TestCase):
 
     def test_wireless(self):
         self.check(wr745n_wifi, WIFI_OPTIONS, WIFI_NOW, WIFI_CASES)
+
+    def test_network_names(self):
+        # Spaces read back as the router holds them; a comma splits the
+        # page's fields, so the name would read back cut short.
+        for name, refusal in (('  Cafe  Guest ', None), ('Cafe,Guest', 'name "Cafe,Guest" holds a comma'),
+                              ('', 'a network name has 1 to 32'), ('x' * 33, 'a network name has 1 to 32')):
+            with self.subTest(name):
+                problem = wr745n_wifi.name_problem(name)
+                if refusal is None:
+                    self.assertIsNone(problem)
+                else:
+                    self.assertTrue(problem.startswith(refusal), problem)
 
     def test_wan(self):
         self.check(wr745n_wan, WAN_OPTIONS, WAN_NOW, WAN_CASES)

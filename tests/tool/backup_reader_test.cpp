@@ -88,6 +88,26 @@ TEST(BackupReader, RefusesWhatItCannotUseNamingTheMember) {
          "nested deeper than 64 levels"},
         {"\xEF\xBB\xBF\xEF\xBB\xBF" + document, "not JSON"},
         {document + "{}", "not JSON"},
+        // A NUL would cut the text at the router, ESC and the like reach
+        // its pages: no text member holds a control character.
+        {Edited(document, "\"name\":\"Office\"", "\"name\":\"Off\\u001b[2Jice\""),
+         "member \"wireless.name\": holds the control character U+001B"},
+        {Edited(document, "\"key\":\"correct-horse\"", "\"key\":\"correct\\u0000horse\""),
+         "member \"wireless.key\": holds the control character U+0000"},
+        {Edited(document, "\"pppoe_password\":\"isp-secret\"",
+                "\"pppoe_password\":\"isp\\tsecret\""),
+         "member \"wan.pppoe_password\": holds the control character U+0009"},
+        {Edited(document, "\"pppoe_account\":\"user@isp\"", "\"pppoe_account\":\"user\\u007f\""),
+         "member \"wan.pppoe_account\": holds the control character U+007F"},
+        // A pre-shared key the router and its clients would not take.
+        {Edited(document, "\"key\":\"correct-horse\"", "\"key\":\"short\""),
+         "member \"wireless.key\": the key breaks the rule: a WPA pre-shared key is 8 to 63"},
+        {Edited(document, "\"key\":\"correct-horse\"", "\"key\":\"" + std::string(64, 'x') + "\""),
+         "member \"wireless.key\": the key breaks the rule"},
+        // Which router it was taken from.
+        {Edited(document, "\"address\":\"192.0.2.1\",", ""), "member \"address\": missing"},
+        {Edited(document, "\"hardware\":\"\"", "\"hardware\":7"),
+         "member \"device.hardware\": expected a text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
@@ -97,8 +117,19 @@ TEST(BackupReader, RefusesWhatItCannotUseNamingTheMember) {
         } catch (const UsageError& error) {
             EXPECT_THAT(error.text, HasSubstr("backup file office.json: "));
             EXPECT_THAT(error.text, HasSubstr(c.says));
+            EXPECT_THAT(error.text, ::testing::Not(HasSubstr("correct")));
         }
     }
+    // Spaces are text like any other; a key without security is not sent.
+    RouterSettings open = Office();
+    open.name = "  Cafe  Guest ";
+    open.security = 0;
+    open.key = "x";
+    const RouterSettings read =
+        ParseBackup(BackupJson("192.0.2.1", open, "2024-05-01T12:00:00Z"), "office.json");
+    EXPECT_EQ(read.name, "  Cafe  Guest ");
+    EXPECT_EQ(read.address, "192.0.2.1");
+    EXPECT_EQ(read.model, "TL-WR745N");
     // 63 levels inside the document's own object are still taken.
     const std::string deepest = std::string(63, '[') + std::string(63, ']');
     EXPECT_NO_THROW(ParseBackup(

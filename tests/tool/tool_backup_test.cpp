@@ -1,5 +1,7 @@
 // backup and restore against an emulated router that restarts after each
-// change: the round trip, a fault in the middle of a restore, a restore
+// change: the round trip with texts that hold spaces, the dry run against
+// the real run, another router's backup, a router that restarts slowly or
+// fails some of its answers, a fault in the middle of a restore, a restore
 // stopped by SIGINT, and the backup's files.
 #include <gmock/gmock.h>
 #include <signal.h>
@@ -7,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -43,14 +47,55 @@ std::map<std::string, std::string> Results(const Json& document) {
     return results;
 }
 
+// The detail of one setting's row.
+std::string Detail(const Json& document, const std::string& setting) {
+    for (const auto& row : document.at("settings")) {
+        if (row.at("setting").get<std::string>() == setting) return row.at("detail");
+    }
+    return "(no row)";
+}
+
+// A backup document without the time it was taken, which two backups of
+// the same router never share.
+Json Timeless(const std::string& text) {
+    Json document;
+    std::string error;
+    EXPECT_TRUE(ParseJson(text, &document, &error)) << error;
+    if (document.is_object()) document.erase("taken_at");
+    return document;
+}
+
+// The paths of the requests that change something, in order.
+std::vector<std::string> Forms(const emulator::Emulator& router) {
+    std::vector<std::string> forms;
+    for (const auto& request : router.Requests()) {
+        if (request.target.find('?') == std::string::npos) continue;
+        forms.push_back(request.target.substr(0, request.target.find('?')));
+    }
+    return forms;
+}
+
 class BackupTest : public ToolTest {
 protected:
     void SetUp() override {
         ToolTest::SetUp();
+        StartRouters(OneRouterThatRestarts());
+        backup = directory + "/office.json";
+    }
+
+    static emulator::EmulatorOptions OneRouterThatRestarts() {
         auto options = OneRouter();
         options.reboot_downtime = std::chrono::milliseconds(300);
-        StartRouters(std::move(options));
-        backup = directory + "/office.json";
+        return options;
+    }
+
+    // Texts with spaces at the start, the end and inside, as the router
+    // holds them.
+    static void SpacedTexts(emulator::RouterState& state) {
+        state.ssid = "  Cafe  Guest ";
+        state.passphrase = " pass phrase 1 ";
+        state.pppoe_account = " my user ";
+        state.pppoe_password = "p w&d  ";
     }
 
     // What a restore puts back: every setting but the WAN addresses.
@@ -68,6 +113,7 @@ protected:
 };
 
 TEST_F(BackupTest, ARestoredRouterBacksUpAsBefore) {
+    router->Mutate(SpacedTexts);
     const ToolRun first = Tool({kAddress, "backup", "--output", backup});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(FileMode(backup), 0600);
@@ -76,10 +122,14 @@ TEST_F(BackupTest, ARestoredRouterBacksUpAsBefore) {
     Json saved;
     std::string error;
     ASSERT_TRUE(ParseJson(before, &saved, &error)) << error;
-    EXPECT_EQ(saved.at("wireless").at("key").get<std::string>(), "correct-horse");
-    EXPECT_EQ(saved.at("wan").at("pppoe_password").get<std::string>(), "isp-secret");
+    EXPECT_EQ(saved.at("wireless").at("name").get<std::string>(), "  Cafe  Guest ");
+    EXPECT_EQ(saved.at("wireless").at("key").get<std::string>(), " pass phrase 1 ");
+    EXPECT_EQ(saved.at("wan").at("pppoe_account").get<std::string>(), " my user ");
+    EXPECT_EQ(saved.at("wan").at("pppoe_password").get<std::string>(), "p w&d  ");
+    // Only the addresses, which no form writes, cannot be restored.
+    ASSERT_EQ(saved.at("not_restorable").size(), 1u);
     EXPECT_EQ(saved.at("not_restorable").at(0).at("setting").get<std::string>(), "wan_addresses");
-    EXPECT_THAT(first.out + first.err, Not(HasSubstr("correct-horse")));
+    EXPECT_THAT(first.out + first.err, Not(HasSubstr("pass phrase")));
 
     router->Mutate(ChangeEverythingRestorable);
     // The dry run compares and sends nothing.
@@ -95,7 +145,7 @@ TEST_F(BackupTest, ARestoredRouterBacksUpAsBefore) {
 
     router->ClearRequests();
     ToolRun run;
-    const Json restored = ToolJson({kAddress, "restore", backup}, &run);
+    const Json restored = ToolJson({"--yes", kAddress, "restore", backup}, &run);
     EXPECT_EQ(run.status, 0) << run.err << run.out;
     const std::map<std::string, std::string> expected = {
         {"enabled", "applied"},         {"name", "applied"},          {"channel", "applied"},
@@ -103,28 +153,231 @@ TEST_F(BackupTest, ARestoredRouterBacksUpAsBefore) {
         {"wan_addresses", "unchanged"},
     };
     EXPECT_EQ(Results(restored), expected);
-    EXPECT_THAT(run.out + run.err, Not(HasSubstr("correct-horse")));
-    EXPECT_THAT(run.out + run.err, Not(HasSubstr("isp-secret")));
+    EXPECT_THAT(run.out + run.err, Not(HasSubstr("pass phrase")));
+    EXPECT_THAT(run.out + run.err, Not(HasSubstr("p w&d")));
     // Wireless first, the connection type last; every change waited out.
-    std::vector<std::string> forms;
-    for (const auto& request : router->Requests()) {
-        if (request.target.find('?') == std::string::npos) continue;
-        forms.push_back(request.target.substr(0, request.target.find('?')));
-    }
+    const std::vector<std::string> forms = Forms(*router);
     ASSERT_FALSE(forms.empty());
     EXPECT_EQ(forms.front(), wr745n::testing::kNetworkPage);
     EXPECT_EQ(forms.back(), kRebootPath);
     EXPECT_EQ(forms[forms.size() - 2], kDynamicIpForm);
     EXPECT_EQ(router->RebootCount(), 5);  // name, channel, security, account, type
 
+    // The second backup is the first, but for the time it was taken.
     const ToolRun second = Tool({kAddress, "backup", "--output", directory + "/again.json"});
     ASSERT_EQ(second.status, 0) << second.err;
-    Json again;
-    ASSERT_TRUE(ParseJson(ReadFile(directory + "/again.json"), &again, &error)) << error;
-    for (const char* section : {"wireless", "wan"}) {
-        for (const auto& [key, value] : saved.at(section).items()) {
-            EXPECT_EQ(again.at(section).at(key), value) << section << "." << key;
+    EXPECT_EQ(Timeless(ReadFile(directory + "/again.json")), Timeless(before));
+
+    // A change of channel sends the name back as the router holds it.
+    ASSERT_EQ(Tool({kAddress, "wifi", "channel", "3"}).status, 0);
+    EXPECT_EQ(router->State().ssid, "  Cafe  Guest ");
+    EXPECT_EQ(router->State().channel, 3);
+}
+
+// What the dry run says of each setting is what the real run then does, and
+// both end with the same exit status: 1 when a setting is not restored.
+TEST_F(BackupTest, TheDryRunPredictsTheRealRun) {
+    ASSERT_EQ(Tool({kAddress, "backup", "--output", backup}).status, 0);
+    const std::string saved = ReadFile(backup);
+    struct Case {
+        const char* name;
+        std::function<void(emulator::RouterState&)> router;  // after the backup
+        std::vector<std::pair<std::string, std::string>> file_edits;
+        std::map<std::string, std::string> planned;  // rows of the dry run that are not unchanged
+        int status;
+        std::function<void(const emulator::RouterState&)> after;
+    };
+    const Case cases[] = {
+        {"only the key differs, which both sides show as ***",
+         [](auto& s) { s.passphrase = "another-pass-99"; },
+         {},
+         {{"security", "would-apply"}},
+         0,
+         [](const auto& s) { EXPECT_EQ(s.passphrase, "correct-horse"); }},
+        {"wireless off in the file and on the router: switched on for the name and channel",
+         [](auto& s) {
+             s.wifi_enabled = false;
+             s.ssid = "Changed";
+             s.channel = 11;
+         },
+         {{"\"enabled\":true", "\"enabled\":false"}},
+         {{"enabled", "would-apply"}, {"name", "would-apply"}, {"channel", "would-apply"}},
+         0,
+         [](const auto& s) {
+             EXPECT_FALSE(s.wifi_enabled);
+             EXPECT_EQ(s.ssid, "Office");
+             EXPECT_EQ(s.channel, 6);
+         }},
+        {"a static backup onto a router whose lease is another address",
+         [](auto& s) { s.wan_ip = "100.64.10.77"; },
+         {{"\"type\":\"dynamic\"", "\"type\":\"static\""}},
+         {{"type", "not-restorable"}, {"wan_addresses", "not-restorable"}},
+         1,
+         [](const auto& s) {
+             EXPECT_EQ(s.wan_type, 0);
+             EXPECT_EQ(s.wan_ip, "100.64.10.77");
+         }},
+        {"a static backup onto a router that holds its addresses",
+         [](auto&) {},
+         {{"\"type\":\"dynamic\"", "\"type\":\"static\""}},
+         {{"type", "would-apply"}},
+         0,
+         [](const auto& s) { EXPECT_EQ(s.wan_type, 1); }},
+        {"a WEP setting, whose key no export reads",
+         [](auto& s) { s.encryption_mode = 2; },
+         {{"\"security\":\"psk3\"", "\"security\":\"wep\""}},
+         {{"security", "not-restorable"}},
+         1,
+         [](const auto& s) { EXPECT_EQ(s.encryption_mode, 2); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRouters(OneRouterThatRestarts());
+        router->Mutate(c.router);
+        std::string text = saved;
+        for (const auto& [from, to] : c.file_edits) {
+            ASSERT_NE(text.find(from), std::string::npos) << from;
+            text.replace(text.find(from), from.size(), to);
         }
+        const std::string file = WriteFile("edited.json", text);
+        ToolRun dry;
+        const Json plan = ToolJson({"--dry-run", kAddress, "restore", file}, &dry);
+        EXPECT_EQ(dry.status, c.status) << dry.err;
+        std::map<std::string, std::string> planned;
+        for (const auto& [setting, result] : Results(plan)) {
+            if (result != "unchanged") planned[setting] = result;
+        }
+        EXPECT_EQ(planned, c.planned);
+        EXPECT_TRUE(Forms(*router).empty());
+
+        ToolRun run;
+        const Json restored = ToolJson({"--yes", kAddress, "restore", file}, &run);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        for (const auto& [setting, result] : Results(restored)) {
+            const auto predicted = c.planned.find(setting);
+            const std::string expected = predicted == c.planned.end()         ? "unchanged"
+                                         : predicted->second == "would-apply" ? "applied"
+                                                                              : predicted->second;
+            EXPECT_EQ(result, expected) << setting << ": " << Detail(restored, setting);
+        }
+        c.after(router->State());
+        EXPECT_THAT(router->MalformedRequests(), ::testing::IsEmpty());
+    }
+}
+
+TEST_F(BackupTest, TheDryRunSaysWhatIsHiddenAndTheTableFitsAHundredColumns) {
+    ASSERT_EQ(Tool({kAddress, "backup", "--output", backup}).status, 0);
+    router->Mutate([](emulator::RouterState& state) {
+        state.passphrase = "another-pass-99";
+        state.pppoe_password = "another-secret";
+        state.wan_ip = "203.0.113.254";
+        state.wan_mask = "255.255.255.255";
+    });
+    const Json plan = ToolJson({"--dry-run", kAddress, "restore", backup});
+    EXPECT_EQ(Detail(plan, "security"), "key differs");
+    EXPECT_EQ(Detail(plan, "pppoe_account"), "password differs");
+    // People see the addresses and the reasons wrapped, no word of them cut.
+    const ToolRun text = Tool({"--dry-run", kAddress, "restore", backup});
+    EXPECT_EQ(text.status, 1);
+    std::istringstream lines(text.out);
+    std::set<std::string> words;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 100u) << line;
+        std::istringstream in_line(line);
+        for (std::string word; in_line >> word;) words.insert(word);
+    }
+    for (const auto& row : plan.at("settings")) {
+        for (const char* column : {"file", "router", "detail"}) {
+            std::istringstream cell(row.at(column).get<std::string>());
+            for (std::string word; cell >> word;) {
+                // A word too long for its column breaks after a '/'.
+                const size_t slash = word.find('/');
+                const bool whole = words.contains(word);
+                const bool broken = slash != std::string::npos &&
+                                    words.contains(word.substr(0, slash + 1)) &&
+                                    words.contains(word.substr(slash + 1));
+                EXPECT_TRUE(whole || broken) << column << ": " << word << "\n" << text.out;
+            }
+        }
+    }
+    EXPECT_THAT(text.out, Not(HasSubstr("another-pass-99")));
+}
+
+TEST_F(BackupTest, AnotherRoutersBackupIsNamedAndRestoreAsksFirst) {
+    ASSERT_EQ(Tool({kAddress, "backup", "--output", backup}).status, 0);
+    router->Mutate([](emulator::RouterState& state) { state.channel = 11; });
+    std::string text = ReadFile(backup);
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"\"address\":\"127.0.0.1\"",
+                                                                       "\"address\":\"192.0.2.9\""},
+                                   {"WR745Nv1", "WR745Nv2"}}) {
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+    }
+    const std::string other = WriteFile("other.json", text);
+
+    // Not on a terminal: --yes is needed before the router is asked anything.
+    router->ClearRequests();
+    const ToolRun refused = Tool({kAddress, "restore", backup});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_THAT(refused.err, HasSubstr("add --yes"));
+    EXPECT_TRUE(router->Requests().empty());
+
+    ToolRun run;
+    const Json restored = ToolJson({"--yes", kAddress, "restore", other}, &run);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string said =
+        "is of another router: address 192.0.2.9 (this one 127.0.0.1), hardware "
+        "WR745Nv200000000 (this one WR745Nv100000000)";
+    EXPECT_THAT(run.err, HasSubstr(said));
+    EXPECT_THAT(restored.at("other_router").get<std::string>(), HasSubstr(said));
+    EXPECT_EQ(router->State().channel, 6);
+
+    // On a terminal the question says what the restore does; "n" sends nothing.
+    if (!PseudoTerminalsAvailable()) GTEST_SKIP() << "no pseudo-terminal here";
+    router->Mutate([](emulator::RouterState& state) { state.channel = 11; });
+    router->ClearRequests();
+    const TerminalRun asked = RunToolOnTerminal(
+        {"--password-file", password_file, kAddress, "restore", other}, {}, {{"[y/N]", "n"}});
+    EXPECT_EQ(asked.status, 1) << asked.transcript;
+    EXPECT_THAT(asked.transcript, HasSubstr(said));
+    EXPECT_THAT(asked.transcript,
+                HasSubstr("Restore the backup to the router at 127.0.0.1? It writes back 1 "
+                          "setting, and the router restarts once."));
+    EXPECT_THAT(asked.transcript, HasSubstr("cancelled; nothing was sent"));
+    EXPECT_TRUE(Forms(*router).empty());
+    EXPECT_EQ(router->State().channel, 11);
+}
+
+// A router that still takes connections while it restarts and answers them
+// late; one that fails some of its answers: the restore reads again and
+// goes on.
+TEST_F(BackupTest, ARestoreGoesThroughSlowRestartsAndFailedReads) {
+    ASSERT_EQ(Tool({kAddress, "backup", "--output", backup}).status, 0);
+    struct Case {
+        const char* name;
+        std::function<void(emulator::EmulatorOptions&)> options;
+    };
+    const Case cases[] = {
+        {"answers late while it restarts",
+         [](auto& o) {
+             o.reboot_slow = true;
+             o.reboot_downtime = std::chrono::milliseconds(2500);
+             o.reboot_slow_latency = std::chrono::milliseconds(1500);
+         }},
+        {"answers 3 % of its requests with status 500", [](auto& o) { o.failure_rate = 0.03; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto options = OneRouterThatRestarts();
+        c.options(options);
+        StartRouters(std::move(options));
+        router->Mutate([](emulator::RouterState& state) { state.channel = 11; });
+        ToolRun run;
+        const Json restored =
+            ToolJson({"--yes", kAddress, "restore", backup, "--wait", "20"}, &run);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Results(restored)["channel"], "applied") << Detail(restored, "channel");
+        EXPECT_EQ(router->State().channel, 6);
     }
 }
 
@@ -168,7 +421,7 @@ TEST_F(BackupTest, AFaultInTheMiddleLeavesATrueRecord) {
         });
         router->SetFault(c.path, {emulator::Fault::Kind::Status, 500, {}});
         ToolRun run;
-        const Json document = ToolJson({kAddress, "restore", backup, "--wait", "2"}, &run);
+        const Json document = ToolJson({"--yes", kAddress, "restore", backup, "--wait", "2"}, &run);
         EXPECT_EQ(run.status, 1);
         EXPECT_FALSE(document.at("ok").get<bool>());
         EXPECT_EQ(Results(document), c.results);
@@ -197,7 +450,7 @@ TEST_F(BackupTest, ARestoreStoppedBySigintMarksTheChangeUnderWay) {
         kill(pid, SIGINT);
     };
     const ToolRun run =
-        RunTool({{"--json", "--password-file", password_file, kAddress, "restore", backup},
+        RunTool({{"--json", "--yes", "--password-file", password_file, kAddress, "restore", backup},
                  {},
                  {},
                  interrupt});
@@ -235,8 +488,7 @@ TEST_F(BackupTest, SecretsGoOnlyWhereAskedAndRestoreRefusesFilesItCannotUse) {
     EXPECT_EQ(FileMode(dir), 0700);
     EXPECT_EQ(SchemaProblems(ReadFile(dir + "/127.0.0.1.json"), JsonShape::Backup), "");
 
-    // A WEP key cannot be read, so WEP is not restorable; nor is a name
-    // that holds spaces (a file edited by hand).
+    // A WEP key cannot be read, so WEP is not restorable.
     router->Mutate([](emulator::RouterState& state) {
         state.encryption_mode = 1;
         state.wep_key = "abcde";
@@ -244,14 +496,10 @@ TEST_F(BackupTest, SecretsGoOnlyWhereAskedAndRestoreRefusesFilesItCannotUse) {
     ASSERT_EQ(Tool({kAddress, "backup", "--output", backup}).status, 0);
     EXPECT_THAT(ReadFile(backup), HasSubstr("\"setting\":\"security\""));
     router->Mutate([](emulator::RouterState& state) { state.encryption_mode = 4; });
-    std::string edited = ReadFile(backup);
-    edited.replace(edited.find("\"name\":\"Office\""), 15, "\"name\":\"Office 2\"");
-    const std::string edited_file = WriteFile("edited.json", edited);
     ToolRun run;
-    const Json document = ToolJson({kAddress, "restore", edited_file}, &run);
+    const Json document = ToolJson({"--yes", kAddress, "restore", backup}, &run);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(Results(document)["security"], "not-restorable");
-    EXPECT_EQ(Results(document)["name"], "not-restorable");
     EXPECT_EQ(router->RebootCount(), 0);
 
     struct Bad {
@@ -267,7 +515,8 @@ TEST_F(BackupTest, SecretsGoOnlyWhereAskedAndRestoreRefusesFilesItCannotUse) {
     for (const auto& b : bad) {
         SCOPED_TRACE(b.says);
         router->ClearRequests();
-        const ToolRun wrong = Tool({kAddress, "restore", WriteFile("bad.json", b.content)});
+        const ToolRun wrong =
+            Tool({"--yes", kAddress, "restore", WriteFile("bad.json", b.content)});
         EXPECT_EQ(wrong.status, 2);
         EXPECT_THAT(wrong.err, HasSubstr(b.says));
         EXPECT_THAT(wrong.err, HasSubstr("bad.json"));

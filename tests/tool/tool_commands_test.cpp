@@ -285,6 +285,44 @@ TEST_F(ToolTest, SilentRouterIsReportedWithTheWaitsItCost) {
     EXPECT_THAT(run.err, HasSubstr(message));
 }
 
+// The plug-in refuses a key for a network without security, and restarts
+// the router all the same: the refusal is reported as the router's state,
+// not as a router that cannot be reached while it restarts. A router that
+// cannot be read at all gets no refusal.
+TEST_F(ToolTest, WifiKeyWithoutSecurityReportsTheRefusal) {
+    // "The encryption service is not switched on, so no password needs to
+    // be set", the plug-in's message.
+    const std::string refusal =
+        "\xE6\x9C\xAA\xE5\xBC\x80\xE5\x90\xAF\xE5\x8A\xA0\xE5\xAF\x86\xE6\x9C\x8D\xE5\x8A\xA1"
+        "\xEF\xBC\x8C\xE6\x97\xA0\xE9\x9C\x80\xE8\xAE\xBE\xE7\xBD\xAE\xE5\xAF\x86\xE7\xA0\x81";
+    struct Case {
+        const char* name;
+        std::string address;
+        const char* kind;
+        const char* says;
+        bool refused;  // the plug-in's refusal is on standard error
+    };
+    const Case cases[] = {
+        {"security off", kAddress, "failed",
+         "setting the key was refused: the wireless network has no security", true},
+        {"nothing listens", "127.0.0.9", "unreachable", "unreachable", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto options = OneRouter();
+        options.reboot_downtime = std::chrono::milliseconds(2000);
+        StartRouters(std::move(options));
+        router->Mutate([](auto& s) { s.encryption_mode = 0; });
+        ToolRun run;
+        const Json document = ToolJson(
+            {"--secret-file", WriteFile("key", "a-new-key-1\n"), c.address, "wifi", "key"}, &run);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(document.at("error").at("kind").get<std::string>(), c.kind);
+        EXPECT_THAT(document.at("error").at("message").get<std::string>(), HasSubstr(c.says));
+        EXPECT_EQ(run.err.find(refusal) != std::string::npos, c.refused) << run.err;
+    }
+}
+
 TEST_F(ToolTest, ModuleMessagesReachStandardErrorAsUtf8) {
     router->Mutate([](auto& s) { s.wifi_enabled = false; });
     const ToolRun run = Tool({kAddress, "wifi", "channel", "3"});

@@ -185,6 +185,7 @@ TEST_F(ToolTest, RebootWaitReturnsOnceTheRouterIsBack) {
         const char* says;  // in the JSON message
         double at_least;   // seconds the tool takes
         double at_most;
+        bool answers_late = false;  // takes connections while it restarts, answers them late
     };
     const Case cases[] = {
         {"back after its downtime",
@@ -208,11 +209,21 @@ TEST_F(ToolTest, RebootWaitReturnsOnceTheRouterIsBack) {
          "has not answered again within 2 s",
          1.9,
          6},
+        {"answers late while it restarts",
+         std::chrono::milliseconds(2500),
+         {"--wait", "20"},
+         0,
+         "answers again after",
+         2.4,
+         10,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto options = OneRouter();
         options.reboot_downtime = c.downtime;
+        options.reboot_slow = c.answers_late;
+        options.reboot_slow_latency = std::chrono::milliseconds(1500);
         StartRouters(std::move(options));
         std::vector<std::string> args = {"--yes", kAddress, "reboot"};
         args.insert(args.end(), c.args.begin(), c.args.end());

@@ -109,6 +109,57 @@ TEST_F(ToolTest, SecretFilesAreReadWithALimit) {
     EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
 }
 
+// A wireless key the router or its clients would not take is refused before
+// the router is contacted; a key for `wifi key`, whose mode the router
+// holds, must fit one of the two rules, and then the mode's.
+TEST_F(ToolTest, NewKeysFollowTheWpaAndWepRules) {
+    const std::string hex64(64, 'a');
+    struct Case {
+        std::vector<std::string> words;
+        std::string key;
+        int status;
+        const char* says;  // on standard error; empty when the key is taken
+    };
+    const Case cases[] = {
+        {{"wifi", "security", "psk2"}, "short12", 2, "a WPA pre-shared key is 8 to 63"},
+        {{"wifi", "security", "psk2"}, std::string(64, 'g'), 2, "or 64 hexadecimal digits"},
+        {{"wifi", "security", "psk1"}, hex64 + "b", 2, "a WPA pre-shared key"},
+        // Chinese characters: GBK writes them, but no client types them.
+        {{"wifi", "security", "psk3"},
+         "\xE9\x92\xA5\xE5\x8C\x99\xE9\x92\xA5\xE5\x8C\x99",
+         2,
+         "printable ASCII"},
+        {{"wifi", "security", "wep"}, "abcdef", 2, "a WEP key is 5 or 13"},
+        {{"wifi", "security", "wep"}, "0123456789abcdef", 2, "or 10 or 26 hexadecimal digits"},
+        {{"wifi", "key"}, "abc1234", 2, "a WPA pre-shared key is 8 to 63"},
+        {{"wifi", "security", "psk2"}, hex64, 0, ""},
+        {{"wifi", "security", "psk3"}, " 8 to 63 printable, spaces too ", 0, ""},
+        {{"wifi", "security", "wep"}, "abcde", 0, ""},
+        {{"wifi", "security", "wep"}, "0123456789", 0, ""},
+        {{"wifi", "key"}, "a-new-key-1", 0, ""},
+        // Five characters fit a WEP key only, and the router uses psk3.
+        {{"wifi", "key"}, "abcde", 1, "127.0.0.1 uses the security mode psk3, and a WPA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.back() + " with \"" + c.key + "\"");
+        StartRouters(OneRouter());
+        std::vector<std::string> args = {kAddress};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        const ToolRun run = Tool(args, {"WR745N_SECRET=" + c.key});
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const bool taken = c.status == 0;
+        if (!taken) {
+            EXPECT_THAT(run.err, HasSubstr(c.says));
+        }
+        EXPECT_EQ(router->RebootCount(), taken ? 1 : 0);
+        EXPECT_EQ(router->State().passphrase == c.key || router->State().wep_key == c.key, taken);
+        EXPECT_THAT(run.out + run.err, Not(HasSubstr(c.key)));
+        if (c.status == 2) {
+            EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
+        }
+    }
+}
+
 TEST_F(ToolTest, PasswordTypedAtThePromptIsNotEchoed) {
     if (!PseudoTerminalsAvailable()) GTEST_SKIP() << "no pseudo-terminal here";
     const TerminalRun run = RunToolOnTerminal({kAddress, "info", "firmware"}, {},

@@ -116,9 +116,11 @@ TEST_F(ValuesTest, EachRouterGetsItsOwnValueAndOnesWithoutAreSkipped) {
 
 TEST_F(ValuesTest, AFileWithAMistakeIsRefusedBeforeAnyRouterIsContacted) {
     WriteFile("key", "some-key-1234\n");
+    WriteFile("short-key", "abc1234\n");
+    WriteFile("nul-password", std::string("pass\0word\n", 10));
     const std::string long_line(5000, 'x');
     struct Case {
-        const char* content;
+        std::string content;
         std::vector<std::string> command;
         const char* says;
     };
@@ -141,7 +143,21 @@ TEST_F(ValuesTest, AFileWithAMistakeIsRefusedBeforeAnyRouterIsContacted) {
         {"address,key_file\n127.0.1.1,missing-key\n",
          {"wifi", "key"},
          "values.csv line 2: cannot read the secret file"},
-        {too_long.c_str(), {"wifi", "name"}, "values.csv line 2 is longer than 4096 bytes"},
+        {too_long, {"wifi", "name"}, "values.csv line 2 is longer than 4096 bytes"},
+        // A key the router would refuse, or text that would cut or steer
+        // what reaches the router.
+        {"address,key_file\n127.0.1.1,key\n127.0.1.2,short-key\n",
+         {"wifi", "key"},
+         "values.csv line 3: the new key breaks the rule: a WPA pre-shared key is 8 to 63"},
+        {"address,name\n127.0.1.1,Lab\x1b[2J\n",
+         {"wifi", "name"},
+         "values.csv line 2: the name cell holds the control character U+001B"},
+        {std::string("address,account\n127.0.1.1,a\0b\n", 30),
+         {"wan", "account"},
+         "values.csv line 2: the account cell holds the control character U+0000"},
+        {"address,account,pppoe_password_file\n127.0.1.1,acct,nul-password\n",
+         {"wan", "account"},
+         "values.csv line 2: the new secret holds the control character U+0000"},
         {"address,name\n127.0.1.1,A\n", {"wifi", "name", "B"}, "unexpected argument \"B\""},
         {"address,name\n127.0.1.1,A\n", {"wifi", "on"}, "not for wifi on"},
         // A spreadsheet's CSV with ';' between the fields.

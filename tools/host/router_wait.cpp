@@ -25,6 +25,7 @@ double Seconds(Clock::duration duration) { return std::chrono::duration<double>(
 WaitResult WaitUntilAnswering(const RouterLogin& login, Clock::time_point deadline) {
     const auto start = Clock::now();
     std::optional<Clock::time_point> went_down;
+    bool went_silent = false;  // a poll went without an answer, not only a late one
     WaitResult result;
     for (auto now = start; now < deadline; now = Clock::now()) {
         const auto limit = std::min(
@@ -33,8 +34,12 @@ WaitResult WaitUntilAnswering(const RouterLogin& login, Clock::time_point deadli
             zolvex::wr745n::DiagnoseRouter(login.address, login.user, login.password, limit)
                 .http_status != 0;
         const auto polled = Clock::now();
-        if (!answered && !went_down) went_down = now;
-        if (answered && went_down) {
+        const bool late = answered && polled - now > kLateAnswer;
+        if ((!answered || late) && !went_down) went_down = now;
+        went_silent = went_silent || !answered;
+        // After silence any answer is the router back; after late answers
+        // only a prompt one is, since a slow answer is still the restart.
+        if (answered && went_down && (went_silent || !late)) {
             result.end = WaitEnd::AnsweredAgain;
             result.down_seconds = Seconds(polled - *went_down);
             result.seconds = Seconds(polled - start);

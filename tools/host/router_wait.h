@@ -9,10 +9,14 @@
 namespace wr745n::host {
 
 enum class WaitEnd {
-    AnsweredAgain,  // it stopped answering, then answered again
-    KeptAnswering,  // it never stopped answering: it has not restarted
+    AnsweredAgain,  // it stopped answering (or answered late), then answered again
+    KeptAnswering,  // it kept answering promptly: it has not restarted
     NotBack,        // it stopped answering and had not answered again by the deadline
 };
+
+// A router that is up answers its start page well within this; a restarting
+// one that still takes connections answers later, or not at all.
+inline constexpr std::chrono::milliseconds kLateAnswer{1000};
 
 struct WaitResult {
     WaitEnd end = WaitEnd::NotBack;
@@ -22,7 +26,10 @@ struct WaitResult {
 
 // Polls the start page (DiagnoseRouter) about twice a second, each poll cut
 // short at the deadline, and returns at the first answer, of any HTTP
-// status, that follows a poll without one; or at `deadline`.
+// status, that follows a poll without one, or at the first prompt answer
+// (within kLateAnswer) that follows a late one; or at `deadline`. A router
+// that refuses connections while it restarts, and one that takes them and
+// answers slowly, are both seen to restart.
 WaitResult WaitUntilAnswering(const RouterLogin& login,
                               std::chrono::steady_clock::time_point deadline);
 

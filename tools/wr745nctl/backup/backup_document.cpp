@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "backup/settings_table.h"
+#include "core/control_characters.h"
 #include "core/router_names.h"
 #include "core/usage_error.h"
+#include "core/wireless_key.h"
 #include "input/secret_sources.h"
 #include "output/json_writer.h"
 #include "output/report_output.h"
@@ -119,11 +121,17 @@ public:
         }
     }
 
-private:
+    // A text member, which no control character may stand in: the router
+    // would take it as part of the text.
     std::string Text(const Json& section, const std::string& name, const char* key) const {
-        return Member(section, name, key, &Json::is_string, "a text").get<std::string>();
+        std::string text =
+            Member(section, name, key, &Json::is_string, "a text").get<std::string>();
+        const std::string control = ControlCharacterProblem(text);
+        if (!control.empty()) Refuse(name, control);
+        return text;
     }
 
+private:
     // A text in the router's code page.
     std::string Gbk(const std::string& utf8, const std::string& name) const {
         std::string gbk;
@@ -229,7 +237,7 @@ std::string BackupJson(const std::string& address, const RouterSettings& s,
     json.BeginArray();
     for (const Setting setting : RestoreOrder(s)) {
         const SettingDef& def = SettingOf(setting);
-        const std::string why = def.why_not_restorable(s);
+        const std::string why = def.why_not_restorable(s, s);
         if (why.empty()) continue;
         json.BeginObject();
         json.Key("setting");
@@ -273,6 +281,17 @@ RouterSettings ParseBackup(const std::string& text, const std::string& path) {
             reader.Read(section, setting.section, member, settings);
         }
     }
+    // A key that would be sent must be one the router and its clients take.
+    if (KeyKindOf(settings.security) == KeyKind::PreShared) {
+        const std::string rule = BrokenKeyRule(settings.key, KeyKind::PreShared);
+        if (!rule.empty()) reader.Refuse("wireless.key", "the key breaks the rule: " + rule);
+    }
+    // Which router it was taken from, to tell another router's backup.
+    settings.address = reader.Text(document, "address", "address");
+    const Json& device = reader.Member(document, "device", "device", &Json::is_object, "an object");
+    settings.model = reader.Text(device, "device.model", "model");
+    settings.firmware = reader.Text(device, "device.firmware", "firmware");
+    settings.hardware = reader.Text(device, "device.hardware", "hardware");
     return settings;
 }
 

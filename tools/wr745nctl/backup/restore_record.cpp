@@ -68,7 +68,8 @@ Table RestoreTable(const std::vector<RestoreRow>& rows) {
     Table table{"settings",
                 {"setting", "file", "router", "result", "detail"},
                 {"Setting", "In the file", "On the router", "Result", "Detail"},
-                {}};
+                {},
+                kRestoreTableWidth};
     for (const auto& row : rows) {
         table.rows.push_back({SettingOf(row.setting).key, row.in_file, row.on_router,
                               RowStateName(row.state), row.detail});

@@ -51,6 +51,10 @@ private:
     bool stopped_ = false;
 };
 
+// The terminal columns the table takes at most: the addresses and the
+// reasons wrap.
+inline constexpr size_t kRestoreTableWidth = 100;
+
 // The rows as a report's table ("settings").
 Table RestoreTable(const std::vector<RestoreRow>& rows);
 // True when every setting is unchanged or applied.

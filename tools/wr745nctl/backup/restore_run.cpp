@@ -3,11 +3,16 @@
 #include <chrono>
 
 #include "backup/settings_table.h"
+#include "input/csv_file.h"
 #include "output/report_output.h"
 
 namespace wr745n::ctl {
 
 namespace {
+
+constexpr const char* kSwitchedOnFor =
+    "the wireless network is off in the file and on the router: it is switched on for the name "
+    "and channel, and off again after them";
 
 // After a change that restarts the router: empty once it answers again.
 std::string AwaitRestart(const RouterLogin& login, double limit) {
@@ -45,7 +50,7 @@ std::pair<RowState, std::string> Apply(const SettingDef& def, const RouterSettin
         std::string why = AwaitRestart(target.login, target.wait_seconds);
         if (!why.empty()) return {RowState::Failed, std::move(why)};
     }
-    const std::string step = def.read(target.module, target.login, &now);
+    const std::string step = ReadSetting(def.setting, target.module, target.login, &now);
     if (!step.empty()) return {RowState::Failed, "sent, but " + step + " back failed"};
     if (!def.same(file, now)) {
         return {RowState::Failed, "sent, but it reads back as " + def.shown(now)};
@@ -53,14 +58,51 @@ std::pair<RowState, std::string> Apply(const SettingDef& def, const RouterSettin
     return {RowState::Applied, "read back as in the file"};
 }
 
+// The router takes a name or channel only while its wireless network is on:
+// switched on (which restarts nothing) and read back before them.
+std::string SwitchWirelessOn(RouterSettings& now, const RestoreTarget& target) {
+    RouterSettings on = now;
+    on.enabled = true;
+    auto [state, detail] = Apply(SettingOf(Setting::Enabled), on, now, target);
+    if (state == RowState::Applied) return {};
+    return "switching the wireless network on for it failed: " + detail;
+}
+
+// What the router holds of `def` now, with the setting that decides whether
+// it can be written back: read again after earlier changes. The step that
+// failed, or empty.
+std::string ReadAgain(const SettingDef& def, RouterSettings& now, const RestoreTarget& target) {
+    std::string step = ReadSetting(def.setting, target.module, target.login, &now);
+    if (step.empty() && def.judged_with) {
+        step = ReadSetting(*def.judged_with, target.module, target.login, &now);
+    }
+    return step;
+}
+
 }  // namespace
+
+std::string OtherRouterDifference(const RouterSettings& file, const RouterSettings& now) {
+    std::string differences;
+    const auto compare = [&](const char* what, const std::string& in_file, const std::string& here,
+                             bool same) {
+        if (same) return;
+        differences += (differences.empty() ? "" : ", ") + std::string(what) + " " + in_file +
+                       " (this one " + here + ")";
+    };
+    compare("address", file.address, now.address,
+            AddressKey(file.address) == AddressKey(now.address));
+    compare("model", file.model, now.model, file.model == now.model);
+    compare("hardware", file.hardware, now.hardware, file.hardware == now.hardware);
+    return differences.empty() ? differences : "is of another router: " + differences;
+}
 
 std::vector<RestoreRow> PlanRestore(const RouterSettings& file, const RouterSettings& now) {
     std::vector<RestoreRow> rows;
+    bool needs_wireless_on = false;
     for (const Setting setting : RestoreOrder(file)) {
         const SettingDef& def = SettingOf(setting);
         RestoreRow row{setting, def.shown(file), def.shown(now), RowState::WouldApply, {}};
-        const std::string why = def.why_not_restorable(file);
+        const std::string why = def.why_not_restorable(file, now);
         // A setting that another one changes too is looked at again after
         // that one, when that one is to be applied.
         bool recheck = false;
@@ -77,8 +119,22 @@ std::vector<RestoreRow> PlanRestore(const RouterSettings& file, const RouterSett
             row.detail = why;
         } else if (recheck) {
             row.detail = def.changed_by_note;
+        } else if (def.hidden_difference != nullptr) {
+            row.detail = def.hidden_difference(file, now);
         }
+        needs_wireless_on =
+            needs_wireless_on || (def.needs_wireless_on && row.state == RowState::WouldApply);
         rows.push_back(std::move(row));
+    }
+    // Off in the file and on the router, with a name or channel to write:
+    // the network is switched on for them and off again, the last of the
+    // wireless settings.
+    if (needs_wireless_on && !file.enabled && !now.enabled) {
+        for (auto& row : rows) {
+            if (row.setting != Setting::Enabled) continue;
+            row.state = RowState::WouldApply;
+            row.detail = kSwitchedOnFor;
+        }
     }
     return rows;
 }
@@ -88,16 +144,21 @@ void CarryOutRestore(const RouterSettings& file, RouterSettings now, const Resto
     const std::vector<RestoreRow> rows = record.Rows();
     bool changed_before = false;
     bool failed = false;
+    // Set once this restore has switched the wireless network on for a
+    // name or channel: it is switched off again even after a failure.
+    bool switched_on = false;
     for (size_t i = 0; i < rows.size(); ++i) {
         if (rows[i].state != RowState::WouldApply) continue;
         const SettingDef& def = SettingOf(rows[i].setting);
-        if (failed) {
+        const bool switching_back = switched_on && def.setting == Setting::Enabled;
+        if (failed && !switching_back) {
             record.Finish(i, RowState::NotAttempted, "not attempted: an earlier change failed");
             continue;
         }
         if (changed_before) {
-            // An earlier change may have changed this one too.
-            const std::string step = def.read(target.module, target.login, &now);
+            // An earlier change may have changed this one too, or what
+            // decides whether it can be written back.
+            const std::string step = ReadAgain(def, now, target);
             if (!step.empty()) {
                 record.Finish(i, RowState::Failed, step + " failed");
                 failed = true;
@@ -108,16 +169,26 @@ void CarryOutRestore(const RouterSettings& file, RouterSettings now, const Resto
                               "the router holds it after the changes above");
                 continue;
             }
-        }
-        if (def.needs_wireless_on && !now.enabled) {
-            record.Finish(i, RowState::NotAttempted,
-                          "the wireless network is off, and the router takes a name or channel "
-                          "only while it is on");
-            continue;
+            std::string why = def.why_not_restorable(file, now);
+            if (!why.empty()) {
+                record.Finish(i, RowState::NotRestorable, "after the changes above, " + why);
+                continue;
+            }
         }
         if (!record.Begin(i)) return;
         if (target.note)
             target.note("restoring " + std::string(def.label) + " on " + target.login.address);
+        std::string first;
+        if (def.needs_wireless_on && !now.enabled) {
+            std::string why = SwitchWirelessOn(now, target);
+            if (!why.empty()) {
+                record.Finish(i, RowState::Failed, std::move(why));
+                failed = true;
+                continue;
+            }
+            switched_on = true;
+            first = "the wireless network switched on for it; ";
+        }
         auto [state, detail] = Apply(def, file, now, target);
         // After a failure the rest is not attempted; after a change, the
         // settings that follow are read again first.
@@ -126,7 +197,11 @@ void CarryOutRestore(const RouterSettings& file, RouterSettings now, const Resto
         } else {
             failed = true;
         }
-        record.Finish(i, state, std::move(detail));
+        if (switching_back) {
+            switched_on = false;
+            first = "switched on for the name and channel, and now off again: ";
+        }
+        record.Finish(i, state, first + detail);
     }
 }
 

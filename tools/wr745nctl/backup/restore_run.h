@@ -15,6 +15,12 @@ namespace wr745n::ctl {
 // Every setting in restore order: unchanged, not restorable, or to apply.
 std::vector<RestoreRow> PlanRestore(const RouterSettings& file, const RouterSettings& now);
 
+// How the router the backup `file` was taken from differs from the one
+// that holds `now` (address, model, hardware version), in words: "is of
+// another router: address 192.0.2.9 (this one 192.0.2.1)"; empty when it
+// does not.
+std::string OtherRouterDifference(const RouterSettings& file, const RouterSettings& now);
+
 struct RestoreTarget {
     const Module& module;
     RouterLogin login;

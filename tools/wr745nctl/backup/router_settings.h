@@ -8,7 +8,10 @@
 
 namespace wr745n::ctl {
 
+enum class Setting;
+
 struct RouterSettings {
+    std::string address;   // the router's, as the backup or the command line names it
     std::string model;     // kModelName once the start page said so
     std::string firmware;  // UTF-8
     std::string hardware;  // UTF-8
@@ -28,9 +31,15 @@ struct RouterSettings {
 };
 
 // Reads them all, checking the model first, then every setting of the
-// settings table in its order. Returns the step that failed, or empty when
-// every read went through.
+// settings table in its order, each read that fails tried again
+// (read_retries.h). Returns the step that failed, or empty when every read
+// went through.
 std::string ReadRouterSettings(const Module& module, const RouterLogin& login,
                                RouterSettings* settings);
+
+// One setting of the settings table read into `now`, tried again like
+// those; the step that failed, or empty.
+std::string ReadSetting(Setting setting, const Module& module, const RouterLogin& login,
+                        RouterSettings* now);
 
 }  // namespace wr745n::ctl

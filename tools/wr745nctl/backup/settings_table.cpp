@@ -5,6 +5,7 @@
 
 #include "backup/wan_reads.h"
 #include "core/router_names.h"
+#include "core/wireless_key.h"
 
 namespace wr745n::ctl {
 
@@ -12,10 +13,15 @@ namespace {
 
 using RS = RouterSettings;
 
-bool HasSpace(const std::string& text) { return text.find(' ') != std::string::npos; }
+bool SameAddresses(const RS& a, const RS& b) {
+    return a.ip == b.ip && a.mask == b.mask && a.gateway == b.gateway && a.dns1 == b.dns1 &&
+           a.dns2 == b.dns2;
+}
 
-constexpr const char* kSpaces =
-    " holds spaces, which the router's pages never show: written, it could not be checked";
+std::string AddressesShown(const RS& s) {
+    return GbkToUtf8(s.ip) + "/" + GbkToUtf8(s.mask) + " via " + GbkToUtf8(s.gateway) + ", DNS " +
+           GbkToUtf8(s.dns1) + " " + GbkToUtf8(s.dns2);
+}
 
 constexpr BackupMember kEnabledMembers[] = {{kWirelessOn, MemberKind::Flag, &RS::enabled}};
 constexpr BackupMember kNameMembers[] = {{kNetworkName, MemberKind::Text, &RS::name}};
@@ -47,7 +53,7 @@ constexpr std::array<SettingDef, 7> kSettings = {{
         .reboots = false,
         .section = "wireless",
         .members = kEnabledMembers,
-        .why_not_restorable = [](const RS&) { return std::string(); },
+        .why_not_restorable = [](const RS&, const RS&) { return std::string(); },
         .same = [](const RS& a, const RS& b) { return a.enabled == b.enabled; },
         .shown = [](const RS& s) { return std::string(s.enabled ? "on" : "off"); },
         .read =
@@ -69,10 +75,9 @@ constexpr std::array<SettingDef, 7> kSettings = {{
         .section = "wireless",
         .members = kNameMembers,
         .why_not_restorable =
-            [](const RS& file) {
+            [](const RS& file, const RS&) {
                 if (file.name.empty() || file.name.size() > 32)
                     return std::string("a network name has 1 to 32 bytes");
-                if (HasSpace(file.name)) return std::string("the name") + kSpaces;
                 return std::string();
             },
         .same = [](const RS& a, const RS& b) { return a.name == b.name; },
@@ -96,7 +101,7 @@ constexpr std::array<SettingDef, 7> kSettings = {{
         .section = "wireless",
         .members = kChannelMembers,
         .why_not_restorable =
-            [](const RS& file) {
+            [](const RS& file, const RS&) {
                 if (file.channel < 1 || file.channel > 13)
                     return std::string("the channel is not 1 to 13");
                 return std::string();
@@ -121,7 +126,7 @@ constexpr std::array<SettingDef, 7> kSettings = {{
         .section = "wireless",
         .members = kSecurityMembers,
         .why_not_restorable =
-            [](const RS& file) {
+            [](const RS& file, const RS&) {
                 if (file.security == kWep) {
                     return std::string(
                         "the plug-in reads no WEP key, so a WEP setting cannot be written back");
@@ -131,11 +136,7 @@ constexpr std::array<SettingDef, 7> kSettings = {{
                         "the router showed a security mode the plug-in does not know");
                 }
                 if (file.security == kNoSecurity) return std::string();
-                if (HasSpace(file.key)) return std::string("the key") + kSpaces;
-                if (file.key.size() < 8 || file.key.size() > 63) {
-                    return std::string("a pre-shared key has 8 to 63 characters");
-                }
-                return std::string();
+                return BrokenKeyRule(file.key, KeyKind::PreShared);
             },
         // Without security the router's key is of no account.
         .same =
@@ -145,6 +146,12 @@ constexpr std::array<SettingDef, 7> kSettings = {{
         .shown =
             [](const RS& s) {
                 return SecurityModeName(s.security) + (s.security > kNoSecurity ? ", key ***" : "");
+            },
+        .hidden_difference =
+            [](const RS& a, const RS& b) {
+                return a.security > kNoSecurity && b.security > kNoSecurity && a.key != b.key
+                           ? "key differs"
+                           : "";
             },
         // The export leaves the mode alone when the page shows none it knows.
         .read =
@@ -170,10 +177,22 @@ constexpr std::array<SettingDef, 7> kSettings = {{
         .changed_by_note = "setting the PPPoE account makes the connection PPPoE: checked after it",
         .section = "wan",
         .members = kWanTypeMembers,
+        .judged_with = Setting::WanAddresses,
+        // SetRouteDialMode sends a static connection with the addresses the
+        // router holds: written onto a router whose addresses differ from
+        // the backup's, it would make the router's (perhaps a lease from
+        // the line) its static addresses.
         .why_not_restorable =
-            [](const RS& file) {
+            [](const RS& file, const RS& now) {
                 if (DialModeOf(file.wan_type) < 0)
                     return std::string("the connection type is not known");
+                if (DialModeOf(file.wan_type) == kStaticDialMode && !SameAddresses(file, now)) {
+                    return "the plug-in sends a static connection with the addresses the router "
+                           "holds (" +
+                           AddressesShown(now) +
+                           "), not the backup's: written, it would make those the router's "
+                           "static addresses";
+                }
                 return std::string();
             },
         .same = [](const RS& a, const RS& b) { return a.wan_type == b.wan_type; },
@@ -200,21 +219,13 @@ constexpr std::array<SettingDef, 7> kSettings = {{
         .section = "wan",
         .members = kWanAddressMembers,
         .why_not_restorable =
-            [](const RS&) {
+            [](const RS&, const RS&) {
                 return std::string(
                     "the plug-in sends a static connection with the addresses the router holds, "
                     "and the other types take theirs from the line: they cannot be written");
             },
-        .same =
-            [](const RS& a, const RS& b) {
-                return a.ip == b.ip && a.mask == b.mask && a.gateway == b.gateway &&
-                       a.dns1 == b.dns1 && a.dns2 == b.dns2;
-            },
-        .shown =
-            [](const RS& s) {
-                return GbkToUtf8(s.ip) + "/" + GbkToUtf8(s.mask) + " via " + GbkToUtf8(s.gateway) +
-                       ", DNS " + GbkToUtf8(s.dns1) + " " + GbkToUtf8(s.dns2);
-            },
+        .same = SameAddresses,
+        .shown = AddressesShown,
         .read =
             [](const Module& m, const RouterLogin& l, RS* now) {
                 std::string* addresses[] = {&now->ip, &now->mask, &now->gateway};
@@ -236,16 +247,14 @@ constexpr std::array<SettingDef, 7> kSettings = {{
         .reboots = true,
         .section = "wan",
         .members = kAccountMembers,
-        .why_not_restorable =
-            [](const RS& file) {
-                if (HasSpace(file.account) || HasSpace(file.password)) {
-                    return std::string("the account or its password") + kSpaces;
-                }
-                return std::string();
-            },
+        .why_not_restorable = [](const RS&, const RS&) { return std::string(); },
         .same = [](const RS& a,
                    const RS& b) { return a.account == b.account && a.password == b.password; },
         .shown = [](const RS& s) { return GbkToUtf8(s.account) + ", password ***"; },
+        .hidden_difference =
+            [](const RS& a, const RS& b) {
+                return a.password != b.password ? "password differs" : "";
+            },
         .read =
             [](const Module& m, const RouterLogin& l, RS* now) {
                 return Step(m.GetRouteAccount(l.address, l.user, l.password, &now->account,

@@ -52,12 +52,20 @@ struct SettingDef {
     const char* section = "";
     std::span<const BackupMember> members = {};
 
-    // Why `file`'s value cannot be written back as it was read; empty when
-    // it can.
-    std::string (*why_not_restorable)(const RouterSettings& file) = nullptr;
+    // Another setting whose value on the router decides whether this one
+    // can be written back: a restore reads it again with this one.
+    std::optional<Setting> judged_with = std::nullopt;
+
+    // Why `file`'s value cannot be written back as it was read, to a router
+    // that holds `now`; empty when it can.
+    std::string (*why_not_restorable)(const RouterSettings& file,
+                                      const RouterSettings& now) = nullptr;
     bool (*same)(const RouterSettings& a, const RouterSettings& b) = nullptr;
     // The value as people read it, UTF-8; secrets as ***.
     std::string (*shown)(const RouterSettings& settings) = nullptr;
+    // What differs between `a` and `b` that `shown` hides ("key differs");
+    // empty when nothing hidden does. Null for a setting without a secret.
+    const char* (*hidden_difference)(const RouterSettings& a, const RouterSettings& b) = nullptr;
     // Reads the router's value into `now`; the step that failed, or empty.
     std::string (*read)(const Module& module, const RouterLogin& login,
                         RouterSettings* now) = nullptr;

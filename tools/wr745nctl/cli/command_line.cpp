@@ -85,7 +85,7 @@ CommandLine::CommandLine() : app_(std::make_unique<CLI::App>("wr745nctl")) {
            [&o](const std::string& v) { o.secret_file = v; });
     Switch(app, "--show-secrets", "show the wireless key and the PPPoE password read",
            [&o] { o.show_secrets = true; });
-    Switch(app, "-y,--yes", "go on without asking (reboot, factory reset, fleet changes)",
+    Switch(app, "-y,--yes", "go on without asking (reboot, factory reset, restore, fleet changes)",
            [&o] { o.yes = true; });
     Switch(app, "--dry-run",
            "changing commands: make only the reads the change makes,\n"

@@ -62,7 +62,7 @@ void ReadSecurityMode(std::span<const std::string> arguments, Invocation& invoca
     }
     invocation.number = *mode;
     if (invocation.number != kNoSecurity) invocation.new_secret = NewSecret::WirelessKey;
-    invocation.pre_shared_key = IsPreSharedKeyMode(invocation.number);
+    invocation.key_kind = KeyKindOf(invocation.number);
 }
 
 void AskForNewKey(std::span<const std::string>, Invocation& invocation) {

@@ -22,6 +22,12 @@ CommandResult DryRun(const Invocation& invocation, const CommandContext& context
     for (auto& value : change.values) fields.push_back(std::move(value));
     result.report.table = std::move(change.table);
     fields.push_back({"reboots", "Router reboots", change.reboots, change.reboots ? "yes" : "no"});
+    if (!change.shortfall.empty() && !refused) {
+        result.report.shown_on_failure = true;
+        result.diagnosis =
+            Diagnosis{FailureKind::OperationFailed, "dry run, nothing sent: " + change.shortfall};
+        return Failed(std::move(result), "the dry run");
+    }
     if (refused) {
         result.diagnosis =
             Diagnosis{FailureKind::OperationFailed,

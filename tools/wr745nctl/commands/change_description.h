@@ -23,6 +23,10 @@ struct ChangeDescription {
     std::string failed_step;                    // e.g. "reading the channel", "setting the channel"
     std::string refusal;                        // why the module would refuse
     std::optional<Table> table = std::nullopt;  // a change of many steps: one row each
+    // Set when the change would go through but leave the router short of
+    // what was asked (a restore with settings it cannot write back): the
+    // dry run then fails as the change would.
+    std::string shortfall = {};
 };
 
 // --dry-run: the description as a report. Fails as the change would: after

@@ -12,6 +12,7 @@
 
 #include "commands/value_column.h"
 #include "core/host_library.h"
+#include "core/wireless_key.h"
 #include "output/report.h"
 
 namespace wr745n::ctl {
@@ -68,7 +69,11 @@ struct CommandDef {
     // "{}" standing for the address; empty for a command that does not ask.
     std::string_view question = {};
     std::string_view typed_answer = {};  // the word that must be typed; empty: y or n
-    bool takes_wait = false;             // --wait SECONDS: how long the router may take
+    // The question is asked once the command has read the router, with what
+    // it found (CommandContext::confirm); on no terminal, --yes is needed
+    // before the router is contacted all the same.
+    bool asks_after_reading = false;
+    bool takes_wait = false;  // --wait SECONDS: how long the router may take
     // --output FILE, or --output-dir DIR in fleet mode: the command's
     // document, which holds secrets, goes to a private file.
     bool writes_file = false;
@@ -95,7 +100,9 @@ struct Invocation {
     std::string text;        // network name or PPPoE account, GBK for the router
     std::string shown_text;  // the same as typed, for messages
     NewSecret new_secret = NewSecret::None;
-    bool pre_shared_key = false;                   // the new key has 8 to 63 characters
+    // The kind of key the new key must be; none for `wifi key`, whose key
+    // must fit the mode the router has.
+    std::optional<KeyKind> key_kind;
     std::optional<double> wait_seconds;            // --wait: how long the router may take
     std::shared_ptr<const RouterSettings> backup;  // restore: the backup file's settings
 };
@@ -112,6 +119,10 @@ struct CommandContext {
     // Where a command with a change log keeps its record, for the thread
     // that watches for signals; null: a record of its own.
     ChangeLog* change_log = nullptr;
+    // For a command that asks after reading: asks the command's question on
+    // the terminal with `details` after it; true to go on. Null when --yes
+    // (or a dry run) answered it before.
+    std::function<bool(const std::string& details)> confirm = nullptr;
 };
 
 struct CommandResult {

@@ -139,7 +139,9 @@ constexpr std::array kCommands = {
             "Sets the security mode: none, wep, psk1, psk2 or psk3 (modes 0 to 4). Every\n"
             "mode but none needs the new key: from --secret-file FILE, from the\n"
             "environment variable WR745N_SECRET, or typed at a prompt on the terminal.\n"
-            "A pre-shared key has 8 to 63 characters. The router reboots afterwards.\n"
+            "A WPA pre-shared key (psk1-psk3) is 8 to 63 printable ASCII characters or 64\n"
+            "hexadecimal digits; a WEP key 5 or 13 printable ASCII characters or 10 or 26\n"
+            "hexadecimal digits. The router reboots afterwards.\n"
             "\nExamples:\n  wr745nctl --secret-file new-key.txt 192.168.1.1 wifi security psk3\n"
             "  wr745nctl 192.168.1.1 wifi security none\n",
         .argument_count = 1,
@@ -153,7 +155,9 @@ constexpr std::array kCommands = {
         .summary = "set a new wireless key, keeping the mode; the router reboots",
         .details = "Sets a new WEP key or passphrase and keeps the security mode. The key comes\n"
                    "from --secret-file FILE, from WR745N_SECRET, or from a prompt on the\n"
-                   "terminal, never from the command line. The router reboots afterwards.\n"
+                   "terminal, never from the command line, and must fit the mode's rule (see\n"
+                   "wifi security): the mode is read first, and a key that does not fit it is\n"
+                   "not sent. The router reboots afterwards.\n"
                    "\nExample:\n  wr745nctl --secret-file new-key.txt 192.168.1.1 wifi key\n",
         .prepare = AskForNewKey,
         .run = RunWifiKey,
@@ -264,7 +268,7 @@ constexpr std::array kCommands = {
     CommandDef{
         .name = "restore",
         .usage = "restore FILE [--wait SECONDS]",
-        .summary = "write a backup back: only what differs, each change checked",
+        .summary = "write a backup back (asks first; --yes when not on a terminal)",
         .details =
             "Compares the backup in FILE with what the router holds now and writes back\n"
             "only what differs, one setting at a time: the wireless network (switched on\n"
@@ -272,19 +276,27 @@ constexpr std::array kCommands = {
             "account and the WAN connection type, so that the router stays reachable. After\n"
             "each change the router restarts: the tool waits until it answers again (at\n"
             "most --wait SECONDS, default 90), reads the value back and goes on only when\n"
-            "it matches. Values the plug-in cannot write back as they were read (the WAN\n"
-            "addresses and DNS servers, a WEP key, texts with spaces) are listed as\n"
-            "not-restorable. The table ends it: each setting unchanged, applied, failed\n"
-            "(and why), not-attempted or not-restorable; exit status 0 only when every\n"
-            "setting is as in the backup. SIGINT or SIGTERM stops it before the next\n"
+            "it matches. A failed read is tried again up to three times. With the wireless\n"
+            "network off in the file and on the router, it is switched on for a new name or\n"
+            "channel and off again after them. Values the plug-in cannot write back as they\n"
+            "were read are listed as not-restorable: the WAN addresses and DNS servers, a\n"
+            "WEP key, and a static connection when the router holds other addresses than\n"
+            "the backup (the plug-in would send the router's own). The table ends it: each\n"
+            "setting unchanged, applied, failed (and why), not-attempted or not-restorable;\n"
+            "exit status 0 only when every setting is as in the backup, and --dry-run,\n"
+            "which shows the comparison and sends nothing, exits alike. On a terminal the\n"
+            "tool asks first, saying how often the router will restart; otherwise --yes is\n"
+            "needed. A backup of another router (its address, model or hardware version\n"
+            "differs) is named as such first. SIGINT or SIGTERM stops it before the next\n"
             "change, the change under way marked interrupted (exit status 130 or 143).\n"
-            "--dry-run shows the comparison and sends nothing.\n"
             "\nExamples:\n  wr745nctl --dry-run 192.168.1.1 restore office.json\n"
-            "  wr745nctl 192.168.1.1 restore office.json --wait 120\n",
+            "  wr745nctl --yes 192.168.1.1 restore office.json --wait 120\n",
         .argument_count = 1,
         .prepare = ReadBackup,
         .run = RunRestore,
         .describe = DescribeRestore,
+        .question = "Restore the backup to the router at {}?",
+        .asks_after_reading = true,
         .takes_wait = true,
         .not_in_fleet = "restore writes one backup to one router: wr745nctl ADDRESS restore FILE",
         .change_log = MakeRestoreLog,

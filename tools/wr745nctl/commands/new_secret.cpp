@@ -1,5 +1,6 @@
 #include "commands/new_secret.h"
 
+#include "core/control_characters.h"
 #include "core/usage_error.h"
 #include "input/secret_sources.h"
 
@@ -30,10 +31,12 @@ std::string CheckNewSecret(const std::string& typed, const Invocation& invocatio
     }
     if (gbk.empty())
         throw UsageError(key ? "the new key is empty" : "the PPPoE password is empty", topic);
-    // Pre-shared keys: WPA allows 8 to 63 characters.
-    if (invocation.pre_shared_key && (gbk.size() < 8 || gbk.size() > 63)) {
-        throw UsageError("a pre-shared key has 8 to 63 characters", topic);
+    if (key) {
+        const std::string rule = BrokenKeyRule(gbk, invocation.key_kind);
+        if (!rule.empty()) throw UsageError("the new key breaks the rule: " + rule, topic);
     }
+    const std::string control = ControlCharacterProblem(gbk);
+    if (!control.empty()) throw UsageError("the new secret " + control, topic);
     return gbk;
 }
 

@@ -19,7 +19,8 @@ std::string ObtainAdminPassword(const CliOptions& options, const std::string& wh
 std::string ObtainNewSecret(const CliOptions& options, const Invocation& invocation);
 
 // A new secret as ObtainNewSecret checks it, from wherever it came: the
-// router's code page, not empty, a pre-shared key's length.
+// router's code page, not empty, a wireless key by the rule of its kind
+// (or of either kind for `wifi key`), no control character.
 std::string CheckNewSecret(const std::string& typed, const Invocation& invocation);
 
 }  // namespace wr745n::ctl

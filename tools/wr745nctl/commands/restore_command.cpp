@@ -2,22 +2,30 @@
 #include "backup/restore_run.h"
 #include "commands/handlers.h"
 #include "core/options.h"
+#include "output/print.h"
 
 namespace wr745n::ctl {
 
 namespace {
 
-CommandResult RestoreResult(const std::vector<RestoreRow>& rows) {
+// How many rows are neither unchanged nor `done` (applied, or for a dry run
+// would-apply): the settings not as in the backup, or that would not be.
+size_t LeftOver(const std::vector<RestoreRow>& rows, RowState done) {
+    size_t left = 0;
+    for (const auto& row : rows)
+        left += row.state != RowState::Unchanged && row.state != done ? 1 : 0;
+    return left;
+}
+
+CommandResult RestoreResult(const std::vector<RestoreRow>& rows, std::optional<Field> other) {
     CommandResult result;
+    if (other) result.report.fields.push_back(std::move(*other));
     result.report.table = RestoreTable(rows);
     result.report.shown_on_failure = true;
     if (AllRestored(rows)) return Done(std::move(result), "every setting is as in the backup");
-    size_t left = 0;
-    for (const auto& row : rows) {
-        left += row.state != RowState::Unchanged && row.state != RowState::Applied ? 1 : 0;
-    }
     result.diagnosis = Diagnosis{FailureKind::OperationFailed,
-                                 std::to_string(left) + " of " + std::to_string(rows.size()) +
+                                 std::to_string(LeftOver(rows, RowState::Applied)) + " of " +
+                                     std::to_string(rows.size()) +
                                      " settings are not as in the backup: see the table for each"};
     return Failed(std::move(result), "restoring the backup");
 }
@@ -28,7 +36,7 @@ public:
     RestoreRecord record;
 
     CommandResult Stop(const std::string& signal_name) override {
-        CommandResult result = RestoreResult(record.Stop(signal_name));
+        CommandResult result = RestoreResult(record.Stop(signal_name), std::nullopt);
         result.ok = false;
         result.diagnosis =
             Diagnosis{FailureKind::Interrupted,
@@ -39,6 +47,29 @@ public:
     }
 };
 
+// The backup compared with the router it was taken from: shown, and told
+// on standard error, when it is another one.
+std::optional<Field> OtherRouter(const Invocation& invocation, const RouterSettings& now) {
+    const std::string difference = OtherRouterDifference(*invocation.backup, now);
+    if (difference.empty()) return std::nullopt;
+    PrintError("the backup " + invocation.shown_text + " " + difference);
+    return Field{"other_router", "Backup of another router", difference, {}};
+}
+
+// What the restore would do, for the question asked before it.
+std::string PlanSummary(const std::vector<RestoreRow>& rows, size_t* changes) {
+    size_t restarts = 0;
+    *changes = 0;
+    for (const auto& row : rows) {
+        if (row.state != RowState::WouldApply) continue;
+        ++*changes;
+        restarts += SettingOf(row.setting).reboots ? 1 : 0;
+    }
+    const std::string restarting = restarts == 1 ? "once" : std::to_string(restarts) + " times";
+    return "It writes back " + std::to_string(*changes) + " setting" + (*changes == 1 ? "" : "s") +
+           (restarts == 0 ? "" : ", and the router restarts " + restarting) + ".";
+}
+
 }  // namespace
 
 std::shared_ptr<ChangeLog> MakeRestoreLog() { return std::make_shared<RestoreLog>(); }
@@ -47,14 +78,23 @@ CommandResult RunRestore(const Invocation& invocation, const CommandContext& c) 
     RouterSettings now;
     const std::string step = ReadRouterSettings(c.module, c.login, &now);
     if (!step.empty()) return Failed({}, step);
+    std::optional<Field> other = OtherRouter(invocation, now);
     RestoreLog local;
     auto* log = dynamic_cast<RestoreLog*>(c.change_log);
     RestoreRecord& record = log != nullptr ? log->record : local.record;
     record.Plan(PlanRestore(*invocation.backup, now));
+    size_t changes = 0;
+    const std::string summary = PlanSummary(record.Rows(), &changes);
+    if (changes > 0 && c.confirm && !c.confirm(summary)) {
+        CommandResult declined;
+        declined.diagnosis = Diagnosis{FailureKind::OperationFailed,
+                                       "cancelled; nothing was sent to " + c.login.address};
+        return Failed(std::move(declined), "restoring the backup");
+    }
     CarryOutRestore(
         *invocation.backup, now,
         {c.module, c.login, c.note, invocation.wait_seconds.value_or(kRebootWaitSeconds)}, record);
-    return RestoreResult(record.Rows());
+    return RestoreResult(record.Rows(), std::move(other));
 }
 
 ChangeDescription DescribeRestore(const Invocation& invocation, const CommandContext& c) {
@@ -63,10 +103,19 @@ ChangeDescription DescribeRestore(const Invocation& invocation, const CommandCon
     RouterSettings now;
     change.failed_step = ReadRouterSettings(c.module, c.login, &now);
     if (!change.failed_step.empty()) return change;
+    if (std::optional<Field> other = OtherRouter(invocation, now)) {
+        change.values.push_back(std::move(*other));
+    }
     const std::vector<RestoreRow> rows = PlanRestore(*invocation.backup, now);
     for (const auto& row : rows) {
         change.reboots =
             change.reboots || (row.state == RowState::WouldApply && SettingOf(row.setting).reboots);
+    }
+    // A setting that would not be restored fails the dry run as it would
+    // fail the restore.
+    if (const size_t left = LeftOver(rows, RowState::WouldApply); left > 0) {
+        change.shortfall = std::to_string(left) + " of " + std::to_string(rows.size()) +
+                           " settings would not be as in the backup: see the table for each";
     }
     change.table = RestoreTable(rows);
     return change;

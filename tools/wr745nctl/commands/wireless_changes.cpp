@@ -103,7 +103,8 @@ ChangeDescription DescribeWifiSecurity(const Invocation& invocation, const Comma
 }
 
 // SetWifiPasswd keeps the mode it reads; a network without security (or
-// with a mode it does not know) is refused, and the router reboots either way.
+// with a mode it does not know) is refused, and the router reboots either
+// way. A key that does not fit the mode is not sent at all.
 ChangeDescription DescribeWifiKey(const Invocation&, const CommandContext& c) {
     const RouterLogin& l = c.login;
     ChangeDescription change{kSecurityForm, {}, true, {}, {}};
@@ -112,9 +113,14 @@ ChangeDescription DescribeWifiKey(const Invocation&, const CommandContext& c) {
         return ReadFailed(std::move(change), "reading the security mode");
     }
     change.values = {KeptField(SecurityField(mode)), SentSecretField(kWirelessKey)};
-    if (mode == kNoSecurity || !kSecurityModes.Has(mode)) {
+    if (!KeyKindOf(mode)) {
         change.failed_step = "setting the key";
         change.refusal = NoSecurityAdvice(l.address);
+    } else if (std::string misfit = KeyMisfit(l.address, mode, c.new_secret); !misfit.empty()) {
+        // The tool itself keeps such a key back: nothing is sent, nothing restarts.
+        change.failed_step = "setting the key";
+        change.refusal = std::move(misfit);
+        change.reboots = false;
     }
     return change;
 }

@@ -20,15 +20,6 @@ std::string OffHint(const CommandContext& c) {
     return {};
 }
 
-std::string NoSecurityHint(const CommandContext& c) {
-    int mode = -1;
-    if (c.module.GetWifiEncry(c.login.address, c.login.user, c.login.password, &mode) == 0 &&
-        mode == kNoSecurity) {
-        return NoSecurityAdvice(c.login.address);
-    }
-    return {};
-}
-
 CommandResult SwitchWireless(const CommandContext& c, bool on) {
     if (c.module.SetWifiEnable(c.login.address, c.login.user, c.login.password, on) != 0) {
         return Failed(
@@ -115,10 +106,32 @@ CommandResult RunWifiSecurity(const Invocation& invocation, const CommandContext
         {}, "security mode set to " + SecurityModeName(invocation.number) + "; the router reboots");
 }
 
+// SetWifiPasswd keeps the mode it reads. The tool reads it first: a key
+// that does not fit the mode is not sent, and without security the module
+// refuses (and restarts the router all the same), which the router's state
+// explains; asked afterwards, the restarting router would look unreachable.
+// A router whose mode cannot be read is not asked to take a key at all.
 CommandResult RunWifiKey(const Invocation&, const CommandContext& c) {
     const RouterLogin& l = c.login;
+    int mode = -1;  // left alone when the page shows no mode the module knows
+    if (c.module.GetWifiEncry(l.address, l.user, l.password, &mode) != 0) {
+        return Failed({}, "reading the security mode");
+    }
+    CommandResult result;
+    const std::string misfit = KeyMisfit(l.address, mode, c.new_secret);
+    if (!misfit.empty()) {
+        result.diagnosis =
+            Diagnosis{FailureKind::OperationFailed, "setting the key: nothing was sent: " + misfit};
+        return Failed(std::move(result), "setting the key");
+    }
     if (c.module.SetWifiPasswd(l.address, l.user, l.password, c.new_secret.c_str()) != 0) {
-        return Failed({}, "setting the key", NoSecurityHint(c));
+        if (!KeyKindOf(mode)) {
+            result.diagnosis =
+                Diagnosis{FailureKind::OperationFailed,
+                          "setting the key was refused: " + NoSecurityAdvice(l.address) +
+                              "; the router reboots all the same"};
+        }
+        return Failed(std::move(result), "setting the key");
     }
     return Done({}, "key set; the router reboots");
 }

@@ -1,6 +1,7 @@
 #include "fleet/router_values.h"
 
 #include <map>
+#include <unordered_set>
 
 #include "commands/new_secret.h"
 #include "core/usage_error.h"
@@ -86,8 +87,9 @@ std::vector<RouterChange> ChangesFromValues(const ValuesFile& values, const Invo
                              "fleet");
         }
     }
-    std::map<std::string, bool> in_inventory;
-    for (const auto& entry : entries) in_inventory[AddressKey(entry.address)] = true;
+    std::unordered_set<std::string> in_inventory;
+    in_inventory.reserve(entries.size());
+    for (const auto& entry : entries) in_inventory.insert(AddressKey(entry.address));
     for (const auto& row : values.rows) {
         if (!in_inventory.contains(AddressKey(row.address))) {
             throw UsageError(CsvFileLine(values.path, row.line) + ": " + row.address +

@@ -1,5 +1,6 @@
 #include "fleet/values_file.h"
 
+#include "core/control_characters.h"
 #include "core/usage_error.h"
 #include "fleet/inventory.h"
 #include "input/csv_file.h"
@@ -25,11 +26,8 @@ bool ValuesFile::HasColumn(ValueColumn column) const {
 }
 
 const RouterValues* ValuesFile::Find(const std::string& address) const {
-    const std::string key = AddressKey(address);
-    for (const auto& row : rows) {
-        if (AddressKey(row.address) == key) return &row;
-    }
-    return nullptr;
+    const auto found = row_of_address.find(AddressKey(address));
+    return found == row_of_address.end() ? nullptr : &rows[found->second];
 }
 
 ValuesFile ReadValuesFile(const std::string& path) {
@@ -88,6 +86,12 @@ ValuesFile ReadValuesFile(const std::string& path) {
                     continue;
                 }
                 const auto& def = kValueColumns[static_cast<size_t>(*layout[i])];
+                const std::string control = ControlCharacterProblem(fields[i]);
+                if (!control.empty()) {
+                    std::string message = where;
+                    message += ": the " + std::string(def.heading) + " cell " + control;
+                    throw UsageError(message, "fleet");
+                }
                 row.cells[static_cast<size_t>(def.column)] = def.names_file && !fields[i].empty()
                                                                  ? BesideCsvFile(path, fields[i])
                                                                  : fields[i];
@@ -108,6 +112,10 @@ ValuesFile ReadValuesFile(const std::string& path) {
     records.reserve(values.rows.size());
     for (const auto& row : values.rows) records.push_back({row.address, row.line});
     RefuseRepeatedAddresses(path, records, "each router has one row of values");
+    values.row_of_address.reserve(values.rows.size());
+    for (size_t i = 0; i < values.rows.size(); ++i) {
+        values.row_of_address.emplace(AddressKey(values.rows[i].address), i);
+    }
     return values;
 }
 

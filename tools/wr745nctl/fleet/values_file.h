@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "commands/value_column.h"
@@ -28,6 +29,9 @@ struct ValuesFile {
     std::string path;
     std::vector<ValueColumn> columns;  // those the heading names
     std::vector<RouterValues> rows;
+    // Each row's place in `rows` by AddressKey, so that matching a fleet
+    // of any size to its rows takes one look-up per router.
+    std::unordered_map<std::string, size_t> row_of_address;
 
     bool HasColumn(ValueColumn column) const;
     // The row for `address` (host names in any case), or null.
@@ -36,8 +40,8 @@ struct ValuesFile {
 
 // Read as the inventory is (csv_file.h). Throws UsageError naming file and
 // line: no heading, an unknown or repeated column, no address column, a
-// row with more fields than the heading, a bad address, an address named
-// twice.
+// row with more fields than the heading, a cell with a control character,
+// a bad address, an address named twice.
 ValuesFile ReadValuesFile(const std::string& path);
 
 }  // namespace wr745n::ctl

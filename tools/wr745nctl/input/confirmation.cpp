@@ -9,8 +9,10 @@
 
 namespace wr745n::ctl {
 
+bool CanAskOnTerminal() { return isatty(STDIN_FILENO) != 0; }
+
 Confirmation AskOnTerminal(const std::string& question, const std::string& typed_word) {
-    if (!isatty(STDIN_FILENO)) return Confirmation::NoTerminal;
+    if (!CanAskOnTerminal()) return Confirmation::NoTerminal;
     const std::string hint = typed_word.empty() ? " [y/N] " : " Type " + typed_word + " to go on: ";
     std::fputs(VisibleText(question + hint).c_str(), stderr);
     std::fflush(stderr);

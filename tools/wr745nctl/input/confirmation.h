@@ -11,4 +11,7 @@ enum class Confirmation { Given, Declined, NoTerminal };
 // type that word (for a factory reset: "yes").
 Confirmation AskOnTerminal(const std::string& question, const std::string& typed_word);
 
+// Whether standard input is a terminal to ask on.
+bool CanAskOnTerminal();
+
 }  // namespace wr745n::ctl

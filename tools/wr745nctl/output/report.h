@@ -28,6 +28,9 @@ struct Table {
     std::vector<std::string> column_keys;
     std::vector<std::string> column_labels;
     std::vector<std::vector<std::string>> rows;
+    // People see it in at most this many terminal columns, long cells
+    // wrapped (0: each column as wide as its widest cell).
+    size_t fit_width = 0;
 };
 
 struct Report {

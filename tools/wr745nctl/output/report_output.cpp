@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "output/display_width.h"
+#include "output/fitted_table.h"
 #include "output/visible_text.h"
 
 namespace wr745n::ctl {
@@ -137,6 +138,8 @@ std::string TextReport(const Report& report) {
             out += "(none)\n";
         } else if (report.table->column_labels.size() == 1) {
             for (const auto& row : rows) out += row[0] + '\n';
+        } else if (report.table->fit_width > 0) {
+            out += FittedTable(report.table->column_labels, rows, report.table->fit_width);
         } else {
             out += AlignedTable(report.table->column_labels, rows);
         }

@@ -33,15 +33,25 @@ std::string JsonDocument(const std::string& address, const Invocation& invocatio
     return json.text() + '\n';
 }
 
-// A command that asks first (reboot, factory reset): asked on a terminal,
-// --yes otherwise. False when the user said no.
-bool Confirmed(const CliOptions& options, const Invocation& invocation,
-               const std::string& address) {
+// A command that asks first (reboot, factory reset, restore): asked on a
+// terminal, --yes otherwise, before the router is contacted. A command that
+// asks after reading gets the question in `context` instead. False when the
+// user said no.
+bool Confirmed(const CliOptions& options, const Invocation& invocation, const std::string& address,
+               CommandContext& context) {
     const CommandDef& command = *invocation.command;
     if (!command.AsksFirst() || options.yes || options.dry_run) return true;
     std::string question(command.question);
     question.replace(question.find("{}"), 2, address);
-    switch (AskOnTerminal(question, std::string(command.typed_answer))) {
+    const std::string typed(command.typed_answer);
+    if (command.asks_after_reading && CanAskOnTerminal()) {
+        context.confirm = [question, typed](const std::string& details) {
+            return AskOnTerminal(question + " " + details, typed) == Confirmation::Given;
+        };
+        return true;
+    }
+    switch (command.asks_after_reading ? Confirmation::NoTerminal
+                                       : AskOnTerminal(question, typed)) {
         case Confirmation::Given:
             return true;
         case Confirmation::Declined:
@@ -135,7 +145,7 @@ int RunSingleRouter(const CliOptions& options) {
         module, {address, options.user, ObtainAdminPassword(options, options.user + "@" + address)},
         options, {});
     context.new_secret = ObtainNewSecret(options, invocation);
-    if (!Confirmed(options, invocation, address)) {
+    if (!Confirmed(options, invocation, address, context)) {
         PrintError("cancelled; nothing was sent to " + address);
         return kExitOperationFailed;
     }

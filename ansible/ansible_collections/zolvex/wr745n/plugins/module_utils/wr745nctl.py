@@ -84,10 +84,6 @@ def secret_problem(name, value):
     return None
 
 
-def has_space(text):
-    return text is not None and ' ' in text
-
-
 class RouterError(Exception):
     """A failed call: `outcome` is one of wr745nctl's failure kinds
     (unreachable, credentials-refused, other-model, http-error, failed,

@@ -15,7 +15,9 @@ description:
   - The wireless key and the PPPoE password are read only with I(show_secrets), and then go
     into the result's C(secrets), never into the facts (which a fact cache may keep). The
     result is then hidden from the output as with C(no_log); a registered result holds it.
-  - Texts are read from the router's pages, which show them without spaces.
+  - The network name, the key and the PPPoE account and password are read as the router
+    holds them, spaces included; the other texts (the versions, for one) as its pages show
+    them, without spaces.
 version_added: 1.0.0
 author: Zolvex WR745N team
 extends_documentation_fragment:

@@ -16,7 +16,8 @@ description:
     goes on only when it matches.
   - The task fails when a setting could not be written back or was not attempted, and when the
     file holds a setting that cannot be written back (a WEP key, which the router does not
-    show; texts with spaces, which its pages do not show) and the router holds another value.
+    show; a static connection with other addresses than the router holds, which would become
+    its static ones) and the router holds another value.
     The WAN addresses and DNS servers of a dynamic or PPPoE connection come from the line, so
     that they differ is only a warning.
   - Keys and passwords are shown as C(***) in the result and the diff.

@@ -34,13 +34,13 @@ options:
     choices: [static, dynamic, pppoe]
   pppoe_account:
     description:
-      - The PPPoE account name, without spaces (the router's pages do not show them).
+      - The PPPoE account name; spaces are kept.
       - Default is the account the router holds, when only I(pppoe_password) is given.
     type: str
   pppoe_password:
     description:
-      - The PPPoE password, without spaces. Default is the password the router holds, when only
-        I(pppoe_account) is given.
+      - The PPPoE password; spaces are kept. Default is the password the router holds, when
+        only I(pppoe_account) is given.
     type: str
 attributes:
   diff_mode:
@@ -90,7 +90,7 @@ outcome:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import (
-    HIDDEN, HIDDEN_CHANGES, Step, converge, has_space, module_options, refuse, secret_problem)
+    HIDDEN, HIDDEN_CHANGES, Step, converge, module_options, refuse, secret_problem)
 
 TYPES = ('static', 'dynamic', 'pppoe')
 
@@ -110,9 +110,6 @@ def plan(params, now, warn):
         password = now['pppoe_password'] if params['pppoe_password'] is None else params['pppoe_password']
         if not account:
             raise ValueError('pppoe_account is needed: the router holds no PPPoE account')
-        if has_space(account) or has_space(password):
-            raise ValueError('the PPPoE account or its password holds a space, which the router\'s '
-                             'pages do not show, so it could not be read back')
         if (account, password) != (now['pppoe_account'], now['pppoe_password']):
             def verify(n):
                 if n['pppoe_account'] != account:

@@ -17,8 +17,9 @@ description:
   - The key is compared with the one the router holds without being shown; it is never part
     of a result or a diff. The router's pages show no WEP key, so a WEP key is sent only
     when the security mode changes or with I(update_key=always).
-  - The router's pages show texts without spaces, so a name or key with spaces could never
-    be seen to match; such a name is refused, and such a key needs I(update_key=always).
+  - The name and the key are read back as the router holds them, spaces included. A name
+    with a comma is refused, since the router's page splits its fields at commas and the
+    name would read back cut short, and the channel with it.
 version_added: 1.0.0
 author: Zolvex WR745N team
 extends_documentation_fragment:
@@ -34,7 +35,7 @@ options:
   name:
     description:
       - The network name (SSID), 1 to 32 bytes in the router's code page (GBK), without
-        spaces or commas (the router's pages would show it otherwise).
+        a comma (the router's page would read it back otherwise). Spaces are kept.
     type: str
   channel:
     description:
@@ -118,23 +119,23 @@ import string
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import (
-    HIDDEN, HIDDEN_CHANGES, Step, converge, has_space, module_options, refuse, secret_problem)
+    HIDDEN, HIDDEN_CHANGES, Step, converge, module_options, refuse, secret_problem)
 
 WPA_MODES = ('psk1', 'psk2', 'psk3')
 SETTINGS = ('enabled', 'name', 'channel', 'security')
 
 
 def name_problem(name):
-    if has_space(name) or ',' in name:
-        return ('name "%s" holds a space or a comma: the router\'s pages show names without '
-                'spaces and split them at commas, so it could not be read back' % name)
+    if ',' in name:
+        return ('name "%s" holds a comma: the router\'s page splits its fields at commas, so '
+                'the name could not be read back' % name)
     size = len(name.encode('gbk', 'replace'))
     if not 1 <= size <= 32:
         return 'a network name has 1 to 32 bytes, not %d' % size
     return None
 
 
-def key_problem(security, key, update_key):
+def key_problem(security, key):
     printable = all(' ' <= c <= '~' for c in key)
     hexadecimal = all(c in string.hexdigits for c in key)
     if security in WPA_MODES:
@@ -143,9 +144,6 @@ def key_problem(security, key, update_key):
     elif security == 'wep':
         if not ((len(key) in (10, 26) and hexadecimal) or (len(key) in (5, 13) and printable)):
             return 'a WEP key has 5 or 13 ASCII characters or 10 or 26 hexadecimal digits'
-    if has_space(key) and update_key != 'always':
-        return ('the key holds a space, which the router\'s pages do not show, so it cannot be '
-                'compared: give update_key=always to send it on every run')
     return None
 
 
@@ -197,7 +195,7 @@ def security_step(params, now, warn):
         raise ValueError('the router shows a security mode the plug-in does not know: give security '
                          'with the key')
     if key is not None:
-        problem = key_problem(mode, key, params['update_key'])
+        problem = key_problem(mode, key)
         if problem:
             raise ValueError(problem)
     if wanted is not None and wanted != now['security']:
