@@ -246,9 +246,10 @@ TEST_F(FleetTest, MemoryOfLargePagesGoesBackWhileTheRunGoesOn) {
     EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
     RecordProperty("rss_peak_mb", static_cast<int>(peak / 1e6));
     RecordProperty("rss_settled_mb", static_cast<int>(settled / 1e6));
-    // Sixteen calls held up to the page limit at once. Left in malloc's
-    // heaps, what they held stayed there in most runs (80 MB and more).
-    EXPECT_GT(peak, 100e6);
+    // Up to sixteen calls held up to the page limit at once (one alone holds
+    // about 47 MB, the tool's own 15 MB included). Left in malloc's heaps,
+    // what they held stayed there in most runs (80 MB and more).
+    EXPECT_GT(peak, 60e6);
     EXPECT_LT(settled, 50e6) << "peak " << peak / 1e6 << " MB";
 }
 
