@@ -2,17 +2,19 @@
 #
 #   wr745nctl [OPTIONS] ADDRESS COMMAND [ARGS]
 #   wr745nctl [OPTIONS] fleet [FLEET OPTIONS] COMMAND [ARGS]
+#   wr745nctl help [fleet] [COMMAND]
 #
 # Options may stand anywhere before "--". Works with or without the
 # bash-completion package; with it, file names complete through _filedir.
 
 # Options that take a value in the next word (or after "=").
 _wr745nctl_value_options='-u --user --password-file --secret-file --module --config -o --output
-    --inventory --values --output-dir -j --jobs --timeout --shard'
+    --inventory --values --output-dir -j --jobs --timeout --shard --exit-codes'
 # Options offered everywhere, then those of fleet mode only. The secret options
 # the tool refuses (--password, --secret, --key) are never offered.
 _wr745nctl_options='-u --user --password-file --secret-file --show-secrets -y --yes --json --csv
-    --module --config --timeout -q --quiet --dry-run --wait -o --output -h --help --version'
+    --module --config --timeout --exit-codes -q --quiet --dry-run --wait -o --output -h --help
+    --version'
 _wr745nctl_fleet_options='--inventory --values --output-dir -j --jobs --progress --no-progress
     --shard'
 
@@ -48,6 +50,7 @@ _wr745nctl_value() {
             [[ -z $2 || $2 == - ]] && COMPREPLY+=(-)
             ;;
         -u | --user) _wr745nctl_words admin "$2" ;;
+        --exit-codes) _wr745nctl_words 'simple detailed' "$2" ;;
         *) COMPREPLY=() ;;  # numbers: nothing to offer
     esac
 }
@@ -110,11 +113,12 @@ _wr745nctl() {
         return
     fi
 
-    # What the router is told: the words after ADDRESS or "fleet".
+    # What the router is told: the words after ADDRESS or "fleet" (or the
+    # command "help" is asked about).
     local -a command=("${positional[@]:1}")
     case ${#positional[@]} in
         0)
-            _wr745nctl_words fleet "$cur"
+            _wr745nctl_words 'fleet help' "$cur"
             mapfile -t -O "${#COMPREPLY[@]}" COMPREPLY < <(compgen -A hostname -- "$cur")
             return
             ;;

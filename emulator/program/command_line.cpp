@@ -3,11 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <arpa/inet.h>
 
-#include <charconv>
-#include <cstdlib>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <vector>
 
+#include "host/number_text.h"
 #include "password_file.h"
 #include "state_file.h"
 
@@ -28,12 +29,6 @@ std::string NextRouterAddress(const std::string& address) {
 namespace {
 
 constexpr const char* kProgram = "wr745n-emulator";
-
-template <class Number>
-bool ParseNumber(const std::string& text, Number& value) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc{} && end == text.data() + text.size();
-}
 
 // A small household, so that a demo's host list and log have something to
 // show: a wireless laptop and phone, a wired desktop.
@@ -80,20 +75,20 @@ struct ValueOption {
     ApplyValue apply;
 };
 
-template <class Number>
-ApplyValue NumberInto(Number EmulatorOptions::*member, Number low, Number high) {
+ApplyValue NumberInto(int EmulatorOptions::*member, int low, int high) {
     return [=](const std::string& text, Choices& choices, std::string*) {
-        Number& number = choices.program.emulator.*member;
-        return ParseNumber(text, number) && number >= low && number <= high;
+        const std::optional<long long> number = host::WholeNumber(text, low, high);
+        if (number) choices.program.emulator.*member = static_cast<int>(*number);
+        return number.has_value();
     };
 }
 
 ApplyValue MillisecondsInto(std::chrono::milliseconds EmulatorOptions::*member) {
     return [=](const std::string& text, Choices& choices, std::string*) {
-        long long number = 0;
-        if (!ParseNumber(text, number) || number < 0) return false;
-        choices.program.emulator.*member = std::chrono::milliseconds(number);
-        return true;
+        const std::optional<long long> number =
+            host::WholeNumber(text, 0, std::numeric_limits<long long>::max());
+        if (number) choices.program.emulator.*member = std::chrono::milliseconds(*number);
+        return number.has_value();
     };
 }
 
@@ -126,8 +121,9 @@ std::vector<ValueOption> AddressOptions() {
         {"--routers", "N",
          "serve N routers on consecutive addresses, each with its\nown state and firmware version",
          [](const std::string& text, Choices& choices, std::string*) {
-             return ParseNumber(text, choices.routers) && choices.routers >= 1 &&
-                    choices.routers <= 65000;
+             const std::optional<long long> routers = host::WholeNumber(text, 1, 65000);
+             if (routers) choices.routers = static_cast<size_t>(*routers);
+             return routers.has_value();
          }},
         {"--state", "FILE",
          "starting state from a JSON file as --dump-state prints\nit; keys left out keep their "
@@ -146,10 +142,9 @@ std::vector<ValueOption> BehaviourOptions() {
          MillisecondsInto(&EmulatorOptions::latency)},
         {"--failure-rate", "R", "answer this share (0..1) of requests with status 500",
          [](const std::string& text, Choices& choices, std::string*) {
-             double& rate = choices.program.emulator.failure_rate;
-             char* end = nullptr;
-             rate = std::strtod(text.c_str(), &end);
-             return end == text.c_str() + text.size() && rate >= 0.0 && rate <= 1.0;
+             const std::optional<double> rate = host::DecimalNumber(text, 0, 1);
+             if (rate) choices.program.emulator.failure_rate = *rate;
+             return rate.has_value();
          }},
         {"--reboot-downtime-ms", "N", "refuse connections for N ms after a reboot",
          MillisecondsInto(&EmulatorOptions::reboot_downtime)},

@@ -1,6 +1,6 @@
 #include "fault_option.h"
 
-#include <charconv>
+#include "host/number_text.h"
 
 namespace wr745n::emulator {
 namespace {
@@ -31,7 +31,7 @@ constexpr KindName kKinds[] = {
 };
 
 constexpr long long kMaxStallMs = 24LL * 3600 * 1000;
-constexpr unsigned long long kMaxHugeBytes = 1ULL << 40;
+constexpr long long kMaxHugeBytes = 1LL << 40;
 
 const KindName* FindKind(std::string_view name) {
     for (const KindName& kind : kKinds) {
@@ -47,30 +47,21 @@ std::string KnownKinds() {
     return names;
 }
 
-template <class Number>
-std::optional<Number> ReadNumber(std::string_view text, Number low, Number high) {
-    Number value{};
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size() || value < low || value > high)
-        return std::nullopt;
-    return value;
-}
-
 // Sets the fault's argument; false when `text` is no value for it.
 bool ApplyArgument(Argument argument, std::string_view text, Fault& fault) {
     switch (argument) {
         case Argument::Status: {
-            auto status = ReadNumber(text, 200, 599);
-            if (status) fault.status = *status;
+            const auto status = host::WholeNumber(text, 200, 599);
+            if (status) fault.status = static_cast<int>(*status);
             return status.has_value();
         }
         case Argument::Milliseconds: {
-            auto ms = ReadNumber(text, 0LL, kMaxStallMs);
+            const auto ms = host::WholeNumber(text, 0, kMaxStallMs);
             if (ms) fault.duration = std::chrono::milliseconds(*ms);
             return ms.has_value();
         }
         case Argument::Bytes: {
-            auto bytes = ReadNumber(text, 0ULL, kMaxHugeBytes);
+            const auto bytes = host::WholeNumber(text, 0, kMaxHugeBytes);
             if (bytes) fault.size = static_cast<size_t>(*bytes);
             return bytes.has_value();
         }

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -10,7 +11,8 @@
 #include <zolvex/wr745n_version.h>
 
 #include "command_line.h"
-#include "core_dumps.h"
+#include "host/core_dumps.h"
+#include "host/signal_watcher.h"
 #include "page_list.h"
 #include "wr745n_emulator/state_json.h"
 
@@ -29,7 +31,7 @@ std::string WithPortHint(const std::string& error) {
 int main(int argc, char** argv) {
     using namespace wr745n::emulator;
     // Before the password is read, and for as long as it is held.
-    if (!ForbidCoreDumps()) {
+    if (!wr745n::host::ForbidCoreDumps()) {
         std::fprintf(stderr, "wr745n-emulator: cannot keep the password out of core dumps\n");
         return 1;
     }
@@ -68,12 +70,16 @@ int main(int argc, char** argv) {
         };
     }
 
-    // Block the stop signals in every thread; the main thread waits for them.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGINT);
-    sigaddset(&stop_signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    // Before any other thread, so that every thread leaves the stop signals
+    // to the watcher; the first stops the routers, a second ends the
+    // program at once.
+    std::promise<void> stop;
+    const wr745n::host::SignalWatcher watcher({{SIGINT, SIGTERM},
+                                               [&stop](int) { stop.set_value(); },
+                                               {},
+                                               {},
+                                               "\nwr745n-emulator: stopped at once by a second "
+                                               "signal\n"});
 
     Emulator emulator(program->emulator);
     const auto& routers = program->emulator.routers;
@@ -95,8 +101,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
-    int received = 0;
-    sigwait(&stop_signals, &received);
+    stop.get_future().wait();
     emulator.Stop();
     return 0;
 }

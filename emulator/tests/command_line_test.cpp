@@ -44,6 +44,12 @@ TEST(CommandLine, RefusesBadUsage) {
         {"--port", "http"},
         {"--routers", "0"},
         {"--failure-rate", "2"},
+        // Numbers are the whole word and nothing else.
+        {"--failure-rate", ""},
+        {"--failure-rate", " 0.5"},
+        {"--failure-rate", "nan"},
+        {"--port", "80 "},
+        {"--latency-ms", "-1"},
         {"--listen", "example"},
         {"--password-file", "/nonexistent/password"},
         {"--latency-ms"},

@@ -3,25 +3,17 @@
 // moment; that memory must go back to the system afterwards.
 #include <gmock/gmock.h>
 
-#include <fstream>
 #include <thread>
 #include <vector>
 
 #include "exporter_test.h"
+#include "process_resources.h"
 #include "router_paths.h"
 
 namespace wr745n::exporter_testing {
 namespace {
 
-// A field of /proc/PID/status in bytes ("VmRSS", "VmHWM").
-double StatusBytes(pid_t pid, const std::string& field) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) * 1024;
-    }
-    return -1;
-}
+using wr745n::testing::StatusBytes;
 
 TEST_F(ExporterTest, MemoryReturnsToTheSystemAfterLargePages) {
     constexpr int kRouters = 32;

@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <future>
 #include <sched.h>
 #include <thread>
 
 #include "exporter_test.h"
+#include "router_paths.h"
 
 namespace wr745n::exporter_testing {
 namespace {
@@ -68,6 +70,29 @@ TEST_F(ExporterTest, ReloadTakesNewSettingsAndKeepsTheOldOnAProblem) {
               1);
     EXPECT_EQ(Send("GET", "/-/reload").status, 405);
     EXPECT_EQ(exporter->Wait(std::chrono::milliseconds(100)), -1);  // still running
+}
+
+// The first stop signal lets the answers under way be written; a second one
+// while they are ends the exporter at once, as it ends every program of
+// the project.
+TEST_F(ExporterTest, ASecondStopSignalEndsItAtOnce) {
+    StartRouters({{}});
+    routers->SetFault(testing::kStartPage,
+                      {emulator::Fault::Kind::Stall, 0, std::chrono::seconds(60)});
+    ASSERT_TRUE(StartExporter(WriteConfig("", Covering(0))));
+    // The probe gets no answer: the exporter ends under it.
+    auto probe = std::async(std::launch::async, [this] {
+        httplib::Client client("127.0.0.1", port);
+        return client.Get("/probe?target=" + RouterAddress(0)).error();
+    });
+    ASSERT_TRUE(routers->WaitForRequests(1, std::chrono::seconds(10)));
+    exporter->Signal(SIGTERM);
+    EXPECT_EQ(exporter->Wait(std::chrono::milliseconds(300)), -1);  // the probe is under way
+    exporter->Signal(SIGTERM);
+    EXPECT_EQ(exporter->Wait(std::chrono::seconds(3)), 128 + SIGTERM);
+    EXPECT_THAT(exporter->Log(), HasSubstr("stopped at once by a second signal"));
+    EXPECT_NE(probe.get(), httplib::Error::Success);
+    exporter.reset();
 }
 
 // What a client sends is read one way only: a second '=' or a ';' in a

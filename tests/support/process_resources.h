@@ -1,7 +1,7 @@
 // What the test process holds right now: open descriptors and resident
-// memory, read from /proc. The emulator runs in the same process and closes
-// its side of a connection a moment after the client, so descriptors are
-// counted once it is idle (Emulator::WaitUntilIdle, kSettleBound).
+// memory, read from /proc; and the memory of another process. The emulator runs in the same process
+// and closes its side of a connection a moment after the client, so descriptors are counted once it
+// is idle (Emulator::WaitUntilIdle, kSettleBound).
 #pragma once
 
 #include <dirent.h>
@@ -9,6 +9,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 namespace wr745n::testing {
 
@@ -33,6 +35,16 @@ inline long ResidentBytes() {
     const int read = std::fscanf(statm, "%ld %ld", &pages_total, &pages_resident);
     std::fclose(statm);
     return read == 2 ? pages_resident * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// A field of /proc/PID/status in bytes ("VmRSS", "VmHWM"); -1 without it.
+inline double StatusBytes(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) return std::stod(line.substr(field.size() + 1)) * 1024;
+    }
+    return -1;
 }
 
 }  // namespace wr745n::testing

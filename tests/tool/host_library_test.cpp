@@ -21,29 +21,34 @@ TEST(NumberText, TakesTheWholeTextAsADecimalNumberOnly) {
         const char* text;
         std::optional<long long> whole;  // from -10 to 1024
         std::optional<double> decimal;   // from 0 to 86400
+        std::optional<double> at_most;   // from 0, at most 86400
     };
     const Case cases[] = {
-        {"8", 8, 8},
-        {"0", 0, 0},
-        {"-5", -5, std::nullopt},
-        {"1024", 1024, 1024},
-        {"1025", std::nullopt, 1025},
-        {"99999999999999999999", std::nullopt, std::nullopt},
-        {"1.5", std::nullopt, 1.5},
-        {"6e1", std::nullopt, 60},
-        {"", std::nullopt, std::nullopt},
-        {" 4", std::nullopt, std::nullopt},
-        {"4 ", std::nullopt, std::nullopt},
-        {"+4", std::nullopt, std::nullopt},
-        {"0x10", std::nullopt, std::nullopt},
-        {"4x", std::nullopt, std::nullopt},
-        {"nan", std::nullopt, std::nullopt},
-        {"inf", std::nullopt, std::nullopt},
+        {"8", 8, 8, 8},
+        {"0", 0, 0, 0},
+        {"-5", -5, std::nullopt, std::nullopt},
+        {"1024", 1024, 1024, 1024},
+        {"1025", std::nullopt, 1025, 1025},
+        {"99999999999999999999", std::nullopt, std::nullopt, 86400},
+        {"1.5", std::nullopt, 1.5, 1.5},
+        {"6e1", std::nullopt, 60, 60},
+        {"1e400", std::nullopt, std::nullopt, 86400},
+        {"-1e400", std::nullopt, std::nullopt, std::nullopt},
+        {"1e-400", std::nullopt, std::nullopt, 0},
+        {"", std::nullopt, std::nullopt, std::nullopt},
+        {" 4", std::nullopt, std::nullopt, std::nullopt},
+        {"4 ", std::nullopt, std::nullopt, std::nullopt},
+        {"+4", std::nullopt, std::nullopt, std::nullopt},
+        {"0x10", std::nullopt, std::nullopt, std::nullopt},
+        {"4x", std::nullopt, std::nullopt, std::nullopt},
+        {"nan", std::nullopt, std::nullopt, std::nullopt},
+        {"inf", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(WholeNumber(c.text, -10, 1024), c.whole);
         EXPECT_EQ(DecimalNumber(c.text, 0, 86400), c.decimal);
+        EXPECT_EQ(DecimalNumberAtMost(c.text, 0, 86400), c.at_most);
     }
 }
 

@@ -18,6 +18,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using wr745n::testing::kStartPage;
 using wr745n::testing::kStatusPage;
 
 // The module reads pages with their spaces removed.
@@ -174,6 +175,8 @@ TEST_F(ToolTest, ChangesReachTheRouter) {
     }
 }
 
+// Each failure with its kind, its line, and its exit status: 1, or the
+// kind's own with --exit-codes=detailed.
 TEST_F(ToolTest, FailuresSayWhatWentWrongInOneLine) {
     const std::string wrong_password = WriteFile("wrong", "not-the-password\n");
     struct Case {
@@ -182,36 +185,60 @@ TEST_F(ToolTest, FailuresSayWhatWentWrongInOneLine) {
         std::function<void(emulator::Emulator&)> prepare;
         const char* kind;
         const char* says;
+        int detailed_status;
     };
     const Case cases[] = {
-        {"nothing listens", {"127.0.0.9", "info"}, nullptr, "unreachable", "unreachable"},
+        {"nothing listens", {"127.0.0.9", "info"}, nullptr, "unreachable", "unreachable", 4},
         {"wrong password",
          {"--password-file", wrong_password, kAddress, "info"},
          nullptr,
          "credentials-refused",
-         "refused the user name or password"},
+         "refused the user name or password",
+         5},
         {"another model",
          {kAddress, "detect"},
          [](emulator::Emulator& r) { r.Mutate([](auto& s) { s.model = "TL-WR841N"; }); },
          "other-model",
-         "not a TL-WR745N"},
+         "not a TL-WR745N",
+         6},
+        {"start page refused",
+         {kAddress, "info"},
+         [](emulator::Emulator& r) {
+             r.SetFault(kStartPage, {emulator::Fault::Kind::Status, 503});
+         },
+         "http-error",
+         "HTTP status 503",
+         7},
+        {"no answer in time",
+         {"--timeout", "0.5", kAddress, "info"},
+         [](emulator::Emulator& r) {
+             r.SetFault(kStartPage, {emulator::Fault::Kind::Stall, 0, std::chrono::seconds(2)});
+         },
+         "timed-out",
+         "no result within 0.5 s",
+         8},
         {"status page refused",
          {kAddress, "info", "firmware"},
          [](emulator::Emulator& r) {
              r.SetFault(kStatusPage, {emulator::Fault::Kind::Status, 500});
          },
          "failed",
-         "reading the firmware version failed"},
+         "reading the firmware version failed",
+         1},
         {"wireless off",
          {kAddress, "wifi", "name", "Other"},
          [](emulator::Emulator& r) { r.Mutate([](auto& s) { s.wifi_enabled = false; }); },
          "failed",
-         "switch it on first"},
+         "switch it on first",
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartRouters(OneRouter());
         if (c.prepare) c.prepare(*router);
+        std::vector<std::string> detailed = c.args;
+        detailed.insert(detailed.begin(), "--exit-codes=detailed");
+        EXPECT_EQ(Tool(detailed).status, c.detailed_status);
         ToolRun run;
         const Json document = ToolJson(c.args, &run);
         EXPECT_EQ(run.status, 1);
@@ -313,7 +340,25 @@ TEST_F(ToolTest, UsageErrorsExitTwoWithoutTouchingTheRouter) {
     };
     const Case cases[] = {
         {{kAddress}, "no command"},
-        {{kAddress, "frobnicate"}, "unknown command"},
+        {{kAddress, "frobnicate"},
+         "unknown command \"frobnicate\": the commands are detect, info, wifi, wan, hosts, log, "
+         "reboot, factory-reset, backup and restore"},
+        // The nearest of the commands that may stand there.
+        {{kAddress, "wifi", "nmae"},
+         "unknown wifi command \"nmae\": did you mean name? The wifi commands are on, off, "
+         "name, channel, security and key"},
+        {{kAddress, "wfii"}, "unknown command \"wfii\": did you mean wifi? The commands are"},
+        {{kAddress, "info", "firm"}, "did you mean firmware? The info commands are"},
+        {{kAddress, "WAN", "type", "pppoe"}, "did you mean wan?"},
+        {{kAddress, "firmware"}, "did you mean info firmware?"},
+        {{"wifi", "name", "Office"}, "unknown command \"name\": did you mean wifi name?"},
+        {{"help", "wifi", "nmae"}, "did you mean name?"},
+        // Characters no host name holds are no name to look up.
+        {{"router!1", "info"}, "\"router!1\" is not a router address: no host name holds '!'"},
+        {{"a,b", "info"}, "no host name holds ','"},
+        {{"a;b", "info"}, "no host name holds ';'"},
+        {{"b\u00FCcher.example", "info"}, "its ASCII form (xn--...)"},
+        {{"--exit-codes=loud", kAddress, "info"}, "--exit-codes is simple or detailed"},
         {{kAddress, "wifi", "channel", "14"}, "1 to 13"},
         {{kAddress, "wifi", "channel", "six"}, "not a whole number"},
         {{kAddress, "wifi", "name"}, "missing argument"},
@@ -399,7 +444,14 @@ TEST_F(ToolTest, HelpForTheToolAndEachCommand) {
                               "Examples:",
                               "= + - @ TAB or CR gets a ' in front",
                               "shown as \\xHH",
-                              "/usr/share/wr745n-tools/schema/"}) {
+                              "/usr/share/wr745n-tools/schema/",
+                              "wr745nctl help [fleet] [COMMAND]",
+                              "--exit-codes simple|detailed",
+                              "4 unreachable",
+                              "5 credentials-refused, 6 other-model",
+                              "7 http-error",
+                              "8 timed-out",
+                              "9 when they failed in different ways"}) {
         if (std::string(usage) == "wifi on|off") {
             EXPECT_THAT(tool.out, HasSubstr("wifi on"));
             EXPECT_THAT(tool.out, HasSubstr("wifi off"));
@@ -417,6 +469,24 @@ TEST_F(ToolTest, HelpForTheToolAndEachCommand) {
     }
     const ToolRun fleet = Tool({"fleet", "--help"});
     EXPECT_THAT(fleet.out, HasSubstr("--jobs N"));
+    // A command with others under it lists them.
+    const ToolRun wifi = Tool({"wifi", "--help"});
+    EXPECT_THAT(wifi.out, HasSubstr("Commands:\n  wifi on "));
+    EXPECT_THAT(wifi.out, HasSubstr("\n  wifi key "));
+    EXPECT_THAT(wifi.out, Not(HasSubstr("  wan ")));
+    // `help [fleet] [COMMAND]` is --help by another name.
+    const std::pair<std::vector<std::string>, const ToolRun*> named[] = {
+        {{"help"}, &tool},
+        {{"help", "fleet"}, &fleet},
+        {{"help", "wifi"}, &wifi},
+        {{"help", "fleet", "wifi"}, &wifi},
+    };
+    for (const auto& [args, same_as] : named) {
+        const ToolRun help = Tool(args);
+        EXPECT_EQ(help.status, 0) << help.err;
+        EXPECT_EQ(help.out, same_as->out);
+        EXPECT_EQ(help.err, "");
+    }
     EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
 }
 

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "process_resources.h"
 #include "router_paths.h"
 #include "tool_test.h"
 
@@ -176,6 +177,82 @@ TEST_F(FleetTest, EveryRouterGetsItsRowInOrderWhateverTheOthersDo) {
     for (const auto& [n, kind] : failures)
         EXPECT_EQ(summary.at("outcomes").at(kind).get<double>(), 1) << kind;
     EXPECT_EQ(summary.at("outcomes").at("ok").get<double>(), 36);
+}
+
+// --exit-codes=detailed: the status all failed routers share, 9 when they
+// failed in different ways; a skipped router fails nothing.
+TEST_F(FleetTest, DetailedExitCodesSayHowTheRoutersFailed) {
+    StartFleet(3);
+    WriteFile("wrong", "not-the-password\n");
+    const std::string unreachable = "127.0.2.200";  // nothing listens there
+    struct Case {
+        std::vector<std::string> lines;
+        int simple;
+        int detailed;
+    };
+    const Case cases[] = {
+        {{FleetAddress(1), FleetAddress(2)}, 0, 0},
+        {{FleetAddress(1), FleetAddress(2) + ",,wrong", FleetAddress(3) + ",,wrong"}, 1, 5},
+        {{FleetAddress(1), unreachable}, 1, 4},
+        {{FleetAddress(1) + ",,wrong", unreachable}, 1, 9},
+    };
+    for (const auto& c : cases) {
+        std::string text;
+        for (const auto& line : c.lines) text += line + "\n";
+        SCOPED_TRACE(text);
+        const std::string inventory = WriteFile("inventory.csv", text);
+        EXPECT_EQ(Fleet(inventory, {"info", "firmware"}).status, c.simple);
+        EXPECT_EQ(Fleet(inventory, {"--exit-codes", "detailed", "info", "firmware"}).status,
+                  c.detailed);
+    }
+    // Routers without a value are skipped: the run succeeds.
+    const std::string values = WriteFile("values.csv", "address,channel\n");
+    const ToolRun skipped =
+        Fleet(WriteFile("inventory.csv", FleetAddress(1) + "\n"),
+              {"--yes", "--exit-codes=detailed", "--values", values, "wifi", "channel"});
+    EXPECT_EQ(skipped.status, 0) << skipped.err;
+    EXPECT_THAT(skipped.out, HasSubstr("skipped"));
+}
+
+// What calls held of large pages goes back to the system while the run goes
+// on: routers whose status page is far over the module's limit make each
+// call hold tens of megabytes for a moment, round after round of jobs; one
+// that never answers keeps the run going after them.
+TEST_F(FleetTest, MemoryOfLargePagesGoesBackWhileTheRunGoesOn) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "a sanitizer's allocator keeps memory its own way";
+#endif
+    constexpr int kLarge = 32;
+    constexpr int kJobs = 16;
+    StartFleet(kLarge + 1);
+    emulator::Fault huge{emulator::Fault::Kind::HugeBody};
+    huge.size = 20u << 20;
+    for (int n = 1; n <= kLarge; ++n) router->SetFault(kStatusPage, huge, FleetAddress(n));
+    router->SetFault(kStatusPage, {emulator::Fault::Kind::Stall, 0, std::chrono::seconds(60)},
+                     FleetAddress(kLarge + 1));
+    double peak = 0;
+    double settled = 0;
+    const ToolRun run =
+        Fleet(Inventory(kLarge + 1), {"--jobs", std::to_string(kJobs), "info", "firmware"}, {},
+              [&](pid_t pid) {
+                  EXPECT_TRUE(router->WaitForRequests(kLarge + 1, std::chrono::seconds(30)));
+                  // The large calls end a moment after their pages were sent.
+                  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                  do {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                      settled = wr745n::testing::StatusBytes(pid, "VmRSS");
+                      peak = wr745n::testing::StatusBytes(pid, "VmHWM");
+                  } while (settled > 50e6 && std::chrono::steady_clock::now() < deadline);
+                  kill(pid, SIGTERM);
+              });
+    EXPECT_EQ(run.status, 128 + SIGTERM) << run.err;
+    RecordProperty("rss_peak_mb", static_cast<int>(peak / 1e6));
+    RecordProperty("rss_settled_mb", static_cast<int>(settled / 1e6));
+    // Up to sixteen calls held up to the page limit at once (one alone holds
+    // about 47 MB, the tool's own 15 MB included). Left in malloc's heaps,
+    // what they held stayed there in most runs (80 MB and more).
+    EXPECT_GT(peak, 60e6);
+    EXPECT_LT(settled, 50e6) << "peak " << peak / 1e6 << " MB";
 }
 
 TEST_F(FleetTest, FourShardsFromGnuParallelReachEveryRouterOnce) {
@@ -450,6 +527,13 @@ TEST_F(FleetTest, InventoryMistakesNameTheLine) {
         {"127.0.1.1,\"admin\"x\n", "line 1: text after a closing quote"},
         {"127.0.1.1\n" + std::string(5000, 'x') + "\n",
          "inventory.csv line 2 is longer than 4096 bytes"},
+        // A spreadsheet's CSV with ';' between the fields is no address.
+        {"address;user;password_file\n127.0.1.1;admin;password\n",
+         "inventory.csv line 1: the fields are separated by ';', not ','; one router a line, "
+         "ADDRESS[,USER[,PASSWORD_FILE]]"},
+        {"127.0.1.1\n127.0.1.2;admin;password\n", "inventory.csv line 2: the fields are separated"},
+        {"127.0.1.1\nrouter!2,admin\n",
+         "inventory.csv line 2: \"router!2\" is not a router address: no host name holds '!'"},
     };
     StartFleet(2);
     for (const auto& c : cases) {

@@ -119,7 +119,8 @@ TEST_F(ToolTest, FleetRowsAndSummaryKeepRouterTextHarmless) {
 // holds; a generated inventory can bring the same controls as a router.
 TEST_F(ToolTest, TextTheToolQuotesCannotSteerTheTerminalEither) {
     using namespace std::string_literals;
-    // A host name may hold any byte above ASCII: here U+009B (CSI) in UTF-8.
+    // An address with a byte above ASCII, here U+009B (CSI) in UTF-8, is
+    // refused, and the refusal quotes it harmlessly.
     const std::string csi_host = "r\u009B2J.test";
     int inventories = 0;
     const auto inventory = [&](const std::string& line) {
@@ -146,15 +147,15 @@ TEST_F(ToolTest, TextTheToolQuotesCannotSteerTheTerminalEither) {
          {"fleet", "--inventory", inventory("127.0.0.1,admin,pw\x1b[1m"), "info"},
          2,
          "pw\\x1b[1m: check its path"},
-        {"a host name in the fleet's rows",
+        {"a host name in the inventory",
          {"fleet", "--inventory", inventory(csi_host), "info"},
-         1,
-         "r\\x9b2J.test  unreachable"},
-        {"a host name in the fleet's CSV",
+         2,
+         "line 1: \"r\\x9b2J.test\" is not a router address"},
+        {"a host name in the inventory, CSV asked for",
          {"--csv", "fleet", "--inventory", inventory(csi_host), "info"},
-         1,
-         "r\\x9b2J.test,unreachable,r\\x9b2J.test cannot"},
-        {"a host name in the diagnosis", {csi_host, "info"}, 1, "r\\x9b2J.test cannot"},
+         2,
+         "line 1: \"r\\x9b2J.test\" is not a router address"},
+        {"a host name typed", {csi_host, "info"}, 2, "\"r\\x9b2J.test\" is not a router address"},
         {"the name set", {kAddress, "wifi", "name", "N\x1b[8m"}, 0, "set to N\\x1b[8m;"},
     };
     for (const auto& c : cases) {

@@ -160,6 +160,10 @@ TEST_F(ValuesTest, AFileWithAMistakeIsRefusedBeforeAnyRouterIsContacted) {
          "values.csv line 2: the new secret holds the control character U+0000"},
         {"address,name\n127.0.1.1,A\n", {"wifi", "name", "B"}, "unexpected argument \"B\""},
         {"address,name\n127.0.1.1,A\n", {"wifi", "on"}, "not for wifi on"},
+        // A spreadsheet's CSV with ';' between the fields.
+        {"address;name\n127.0.1.1;A\n",
+         {"wifi", "name"},
+         "values.csv line 1: the fields are separated by ';', not ','"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);

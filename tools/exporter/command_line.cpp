@@ -2,15 +2,18 @@
 
 #include <CLI/CLI.hpp>
 
+#include "common/model_marker.h"
 #include "exporter_config.h"
 
 namespace wr745n::exporter {
 
 namespace {
 
-constexpr const char* kDescription =
-    "Prometheus exporter for TL-WR745N routers: GET /probe?target=ADDRESS[&module=NAME]\n"
-    "answers with that router's metrics, /metrics with the exporter's own.";
+std::string Description() {
+    return "Prometheus exporter for " + std::string(kModelMarker) +
+           " routers: GET /probe?target=ADDRESS[&module=NAME]\n"
+           "answers with that router's metrics, /metrics with the exporter's own.";
+}
 
 constexpr const char* kFooter =
     "Exit status: 0 stopped by SIGTERM or SIGINT, or the check passed; 1 cannot listen;\n"
@@ -33,7 +36,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, const std::strin
     line.config_path = kDefaultConfigPath;
     std::string listen, log_level = "info";
     bool show_version = false;
-    CLI::App app(kDescription, "wr745n-exporter");
+    CLI::App app(Description(), "wr745n-exporter");
     app.footer(kFooter);
     app.get_formatter()->column_width(34);
     app.add_option("-c,--config.file,--config", line.config_path,

@@ -1,5 +1,7 @@
 #include "landing_page.h"
 
+#include "common/model_marker.h"
+
 namespace wr745n::exporter {
 
 std::string LandingPage(const ExporterConfig& config, const std::string& version) {
@@ -18,7 +20,9 @@ std::string LandingPage(const ExporterConfig& config, const std::string& version
            "<h1>wr745n-exporter " +
            version +
            "</h1>\n"
-           "<p>Metrics of TL-WR745N routers for Prometheus, one router per request.</p>\n"
+           "<p>Metrics of " +
+           std::string(kModelMarker) +
+           " routers for Prometheus, one router per request.</p>\n"
            "<p>Ask for <code>/probe?target=ADDRESS&amp;module=NAME</code>; without "
            "<code>module</code> the probe uses <code>" +
            config.modules.front().name +

@@ -1,6 +1,6 @@
 #include "listen_address.h"
 
-#include <charconv>
+#include "host/number_text.h"
 
 namespace wr745n::exporter {
 
@@ -23,16 +23,12 @@ std::optional<ListenAddress> ParseListenAddress(std::string_view text, std::stri
         *error = "\"" + std::string(text) + "\": put an IPv6 address in brackets, e.g. [::1]:9745";
         return std::nullopt;
     }
-    ListenAddress address;
-    address.host = std::string(host);
-    const char* end = port_text.data() + port_text.size();
-    const auto [stop, problem] = std::from_chars(port_text.data(), end, address.port);
-    if (port_text.empty() || problem != std::errc() || stop != end || address.port < 0 ||
-        address.port > 65535) {
+    const std::optional<long long> port = host::WholeNumber(port_text, 0, 65535);
+    if (!port) {
         *error = "\"" + std::string(text) + "\" has no port from 0 to 65535 after its last colon";
         return std::nullopt;
     }
-    return address;
+    return ListenAddress{std::string(host), static_cast<int>(*port)};
 }
 
 std::string ListenAddressText(const std::string& host, int port) {

@@ -1,8 +1,6 @@
 // wr745n-exporter: Prometheus metrics of TL-WR745N routers, one router per
 // /probe request, through the plug-in.
 #include <curl/curl.h>
-#include <pthread.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 #include <zolvex/wr745n_version.h>
 
@@ -13,6 +11,7 @@
 #include "command_line.h"
 #include "exporter_metrics.h"
 #include "exporter_server.h"
+#include "host/core_dumps.h"
 #include "host/memory_return.h"
 #include "host/module_loader.h"
 #include "host/open_file_room.h"
@@ -21,6 +20,7 @@
 #include "live_settings.h"
 #include "log.h"
 #include "prober.h"
+#include "signal_requests.h"
 #include "tls_context.h"
 
 namespace {
@@ -46,29 +46,6 @@ void PrintProblems(const std::vector<std::string>& problems) {
         std::fprintf(stderr, "wr745n-exporter: %s\n", problem.c_str());
 }
 
-// SIGINT, SIGTERM and SIGHUP are taken by the main thread with sigwait(),
-// so that no signal handler runs inside a module call; blocked before any
-// thread starts, they stay blocked in every thread.
-sigset_t WatchedSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    return signals;
-}
-
-// Waits for SIGINT or SIGTERM; each SIGHUP reloads on the way.
-void WaitForStop(const std::function<bool()>& reload) {
-    const sigset_t signals = WatchedSignals();
-    while (true) {
-        int signal_number = 0;
-        if (sigwait(&signals, &signal_number) != 0) continue;
-        if (signal_number != SIGHUP) return;
-        reload();
-    }
-}
-
 int CheckConfig(const std::string& config_path, const SettingsRead& read) {
     std::vector<std::string> problems = read.problems;
     Listener trial;
@@ -90,7 +67,8 @@ int CheckConfig(const std::string& config_path, const SettingsRead& read) {
 }
 
 int Serve(const CommandLine& line, const SettingsSources& sources,
-          std::shared_ptr<const Settings> first, const wr745n::host::Module& module) {
+          std::shared_ptr<const Settings> first, const wr745n::host::Module& module,
+          SignalRequests& signals) {
     // A reload replaces the settings; what only a restart changes is kept.
     const ListenAddress listen = first->config.listen;
     const auto concurrency = static_cast<size_t>(first->config.concurrency);
@@ -159,7 +137,7 @@ int Serve(const CommandLine& line, const SettingsSources& sources,
     const std::string address = ListenAddressText(listen.host, listener.port());
     Log(LogLevel::Info, "listening on " + address,
         {{"tls", tls ? "true" : "false"}, {"address", address}});
-    WaitForStop(reload);
+    signals.WaitForStop(reload);
     server->Stop();
     if (pool.InFlight() > 0) {
         // Module calls cannot be cancelled; the process ends under them.
@@ -179,7 +157,10 @@ int Run(int argc, char** argv) {
     // From here on the process holds the routers' passwords: no core dump
     // may write them out, and no other user's process may read them through
     // ptrace or /proc.
-    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    if (!wr745n::host::ForbidCoreDumps()) {
+        std::fprintf(stderr, "wr745n-exporter: cannot keep the passwords out of core dumps\n");
+        return 1;
+    }
     const SettingsSources sources{line.config_path, line.listen, line.web_config_path};
     if (line.check_config) {
         const auto warn = [](const std::string& text) {
@@ -203,9 +184,11 @@ int Run(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     wr745n::host::ReturnLargeBuffersToTheSystem();
     std::signal(SIGPIPE, SIG_IGN);
-    const sigset_t signals = WatchedSignals();
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    return Serve(line, sources, std::move(read.settings), module);
+    // Before any thread starts, so that no signal handler runs inside a
+    // module call: the watcher's thread takes them all.
+    SignalRequests signals;
+    const wr745n::host::SignalWatcher watcher(signals.Signals());
+    return Serve(line, sources, std::move(read.settings), module, signals);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "common/vocabulary.h"
 #include "echoed_text.h"
 #include "host/text_encoding.h"
 #include "label_text.h"
@@ -46,12 +47,29 @@ private:
 
 std::string RouterLabel(const std::string& gbk) { return LabelText(host::GbkToUtf8(gbk)); }
 
+// The numbers of the two metrics whose values are the router's own numbers.
+std::string ConnectionTypeHelp() {
+    const auto number = [](ConnectionType type) { return std::to_string(ReportedNumberOf(type)); };
+    return "WAN connection type as the router numbers it: " + number(ConnectionType::Dynamic) +
+           " dynamic IP, " + number(ConnectionType::Static) + " static IP, " +
+           number(ConnectionType::Pppoe) + " PPPoE";
+}
+
+std::string SecurityModeHelp() {
+    const auto number = [](SecurityMode mode) { return std::to_string(NumberOf(mode)); };
+    return "Wireless security: " + number(SecurityMode::None) + " none, " +
+           number(SecurityMode::Wep) + " WEP, " + number(SecurityMode::Psk1) + " to " +
+           number(SecurityMode::Psk3) + " pre-shared key options 1 to 3";
+}
+
 }  // namespace
 
 std::string RenderProbe(const ProbeResult& r, const ProbeModule& module) {
     Exposition e;
     if (r.up) {
-        e.Set("wr745n_up", "1 when the router answered as a TL-WR745N and accepted the login",
+        e.Set("wr745n_up",
+              "1 when the router answered as a " + std::string(kModelMarker) +
+                  " and accepted the login",
               *r.up ? 1 : 0);
     }
     e.Set("wr745n_probe_success", "1 when every call of the probe succeeded before its deadline",
@@ -73,13 +91,11 @@ std::string RenderProbe(const ProbeResult& r, const ProbeModule& module) {
               {{"firmware", RouterLabel(*r.firmware)}, {"hardware", RouterLabel(*r.hardware)}});
     }
     e.SetIf(r.wan_link_up, "wr745n_wan_link_up", "1 when the WAN link is up");
-    e.SetIf(r.wan_connection_type, "wr745n_wan_connection_type",
-            "WAN connection type as the router numbers it: 0 dynamic IP, 1 static IP, 2 PPPoE");
+    e.SetIf(r.wan_connection_type, "wr745n_wan_connection_type", ConnectionTypeHelp());
     if (module.metrics == MetricSet::Full) {
         e.SetIf(r.wifi_enabled, "wr745n_wifi_enabled", "1 when the wireless network is on");
         e.SetIf(r.wifi_channel, "wr745n_wifi_channel", "The wireless channel");
-        e.SetIf(r.wifi_security_mode, "wr745n_wifi_security_mode",
-                "Wireless security: 0 none, 1 WEP, 2 to 4 pre-shared key options 1 to 3");
+        e.SetIf(r.wifi_security_mode, "wr745n_wifi_security_mode", SecurityModeHelp());
         if (r.network_name) {
             e.Set("wr745n_wifi_info", "The wireless network's name", 1,
                   {{"network_name", RouterLabel(*r.network_name)}});

@@ -1,12 +1,10 @@
 #include "probe_request.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 
 #include "common/router_address.h"
 #include "echoed_text.h"
+#include "host/number_text.h"
 
 namespace wr745n::exporter {
 
@@ -115,22 +113,12 @@ std::optional<ProbeParameters> ParseProbeQuery(std::string_view query, ProbeRefu
 std::optional<double> ProbeSeconds(const std::optional<std::string>& scrape_timeout,
                                    const ExporterConfig& config) {
     if (!scrape_timeout) return config.timeout_seconds;
-    const std::string& text = *scrape_timeout;
-    double seconds = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, problem] = std::from_chars(text.data(), end, seconds);
-    if (problem == std::errc::result_out_of_range && stop == end) {
-        // Too large to hold is still a number of seconds, and is clamped
-        // below; too small to hold is none above 0.
-        seconds = std::strtod(text.c_str(), nullptr) == HUGE_VAL ? kMaxTimeoutSeconds : 0;
-        problem = std::errc();
-    }
-    if (text.empty() || stop != end || problem != std::errc() || !std::isfinite(seconds) ||
-        seconds <= 0) {
-        return std::nullopt;
-    }
-    seconds = std::min(seconds, kMaxTimeoutSeconds);
-    return std::max(seconds - config.timeout_margin_seconds, seconds / 2);
+    // Any number of seconds above 0, a larger one than the maximum (or than
+    // a double holds) clamped to it.
+    const std::optional<double> seconds =
+        host::DecimalNumberAtMost(*scrape_timeout, 0, kMaxTimeoutSeconds);
+    if (!seconds || *seconds <= 0) return std::nullopt;
+    return std::max(*seconds - config.timeout_margin_seconds, *seconds / 2);
 }
 
 std::optional<ProbeRequest> ReadProbeRequest(const ProbeParameters& parameters,

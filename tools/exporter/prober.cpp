@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/vocabulary.h"
 #include "host/connection_kind.h"
 
 namespace wr745n::exporter {
@@ -140,7 +141,9 @@ auto Query(Export host::Module::*member) {
 }
 
 std::map<std::string, int> CountByConnection(const std::vector<HostInfo>& hosts) {
-    std::map<std::string, int> counts = {{"wireless", 0}, {"unknown", 0}};
+    // Every kind is counted, none found included.
+    std::map<std::string, int> counts;
+    for (const ConnectionKindEntry& kind : kConnectionKinds) counts[std::string(kind.name)] = 0;
     for (const auto& host : hosts) ++counts[host::ConnectionKindName(host.strType)];
     return counts;
 }
@@ -165,7 +168,7 @@ void RunProbe(ProbeRun& run, const ProbeModule& module) {
     run.Read<int>(
         "GetWifiEncry", &R::wifi_security_mode, Query<int>(&host::Module::GetWifiEncry),
         [](std::optional<int>* out, int mode) {
-            if (mode >= 0) *out = mode;
+            if (SecurityModeNumbered(mode)) *out = mode;
         },
         -1);
     if (module.network_name_label) {

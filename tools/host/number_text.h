@@ -16,4 +16,10 @@ std::optional<long long> WholeNumber(std::string_view text, long long low, long 
 // "6e1") from `low` to `high`; nullopt for anything else, NaN included.
 std::optional<double> DecimalNumber(std::string_view text, double low, double high);
 
+// The same, but a number above `high`, one too large for a double included,
+// is `high`, and one too small for a double is 0: for a limit that the
+// other side may give as generously as it likes. "inf" and "nan" are no
+// numbers here either.
+std::optional<double> DecimalNumberAtMost(std::string_view text, double low, double high);
+
 }  // namespace wr745n::host

@@ -131,7 +131,7 @@ constexpr std::array<SettingDef, 7> kSettings = {{
                     return std::string(
                         "the plug-in reads no WEP key, so a WEP setting cannot be written back");
                 }
-                if (file.security < 0 || file.security >= kSecurityModes.size()) {
+                if (!kSecurityModes.Has(file.security)) {
                     return std::string(
                         "the router showed a security mode the plug-in does not know");
                 }

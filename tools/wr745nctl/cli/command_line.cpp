@@ -37,6 +37,12 @@ double SecondsValue(const std::string& text, const char* option, const char* zer
     return *seconds;
 }
 
+ExitCodes ExitCodesValue(const std::string& text) {
+    if (text == "simple") return ExitCodes::Simple;
+    if (text == "detailed") return ExitCodes::Detailed;
+    throw UsageError("--exit-codes is simple or detailed, not \"" + text + "\"");
+}
+
 // Options are read as they come, so that the first mistake on the line is
 // the one reported.
 CLI::Option* Valued(CLI::App& app, const char* forms, const char* value, const char* help,
@@ -102,6 +108,11 @@ CommandLine::CommandLine() : app_(std::make_unique<CLI::App>("wr745nctl")) {
                o.timeout_seconds = SecondsValue(v, "--timeout", " (0 for none)");
            })
         ->configurable();
+    Valued(app, "--exit-codes", "simple|detailed",
+           "simple (the default): exit status 0, 1, 2 or 3 as below;\n"
+           "detailed: also a status of its own for each way a router\n"
+           "fails (4 to 9, below)",
+           [&o](const std::string& v) { o.exit_codes = ExitCodesValue(v); });
     Valued(app, "-o,--output", "FILE",
            "backup: write the document to FILE (mode 0600; it holds\n"
            "the wireless key and the PPPoE password)",

@@ -2,13 +2,37 @@
 
 #include <algorithm>
 
+#include "common/model_marker.h"
+
 namespace wr745n::ctl {
 
 namespace {
 
 constexpr const char* kExitStatus =
     "Exit status: 0 success; 1 the router operation failed (or detect found another\n"
-    "model); 2 usage error; 3 the module could not be loaded.\n";
+    "model); 2 usage error; 3 the module could not be loaded.\n"
+    "With --exit-codes=detailed, a router that failed gives its outcome's status:\n"
+    "4 unreachable (also a router not back after reboot --wait),\n"
+    "5 credentials-refused, 6 other-model (also detect's \"no\"), 7 http-error,\n"
+    "8 timed-out, 1 failed; in fleet mode the status that every failed router\n"
+    "shares, or 9 when they failed in different ways.\n";
+
+// The commands `listed` picks, each with its summary, aligned.
+template <typename Picker>
+std::string CommandList(Picker listed) {
+    size_t width = 0;
+    for (const auto& command : AllCommands()) {
+        if (listed(command)) width = std::max(width, command.usage.size());
+    }
+    std::string out;
+    for (const auto& command : AllCommands()) {
+        if (!listed(command)) continue;
+        out += "  " + std::string(command.usage);
+        out.append(width - command.usage.size() + 2, ' ');
+        out += std::string(command.summary) + '\n';
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -16,17 +40,14 @@ std::string ToolHelp(const std::string& options) {
     std::string out =
         "Usage: wr745nctl [OPTIONS] ADDRESS COMMAND [ARGS]\n"
         "       wr745nctl [OPTIONS] fleet --inventory FILE [--jobs N] COMMAND [ARGS]\n"
+        "       wr745nctl help [fleet] [COMMAND]\n"
         "\n"
-        "Manages TL-WR745N routers through the Zolvex_WR745N plug-in. ADDRESS is the\n"
+        "Manages " +
+        std::string(kModelMarker) +
+        " routers through the Zolvex_WR745N plug-in. ADDRESS is the\n"
         "router's host name or IPv4 address; the router is reached on port 80.\n"
         "\nCommands:\n";
-    size_t width = 0;
-    for (const auto& command : AllCommands()) width = std::max(width, command.usage.size());
-    for (const auto& command : AllCommands()) {
-        out += "  " + std::string(command.usage);
-        out.append(width - command.usage.size() + 2, ' ');
-        out += std::string(command.summary) + '\n';
-    }
+    out += CommandList([](const CommandDef&) { return true; });
     out += options;
     out +=
         "\nExamples:\n"
@@ -103,9 +124,17 @@ std::string FleetHelp(const std::string& options) {
 }
 
 std::string CommandHelp(const CommandDef& command) {
-    return "Usage: wr745nctl [OPTIONS] ADDRESS " + std::string(command.usage) + "\n\n" +
-           std::string(command.summary) + ".\n\n" + std::string(command.details) +
-           "\nSee wr745nctl --help for the options.\n";
+    std::string out = "Usage: wr745nctl [OPTIONS] ADDRESS " + std::string(command.usage) + "\n\n" +
+                      std::string(command.summary) + ".\n\n" + std::string(command.details);
+    // A command with others under it ("wifi": "wifi name" ...) lists them.
+    const std::string group = std::string(command.name) + ' ';
+    const auto under_it = [&group](const CommandDef& other) {
+        return other.name.starts_with(group);
+    };
+    if (std::any_of(AllCommands().begin(), AllCommands().end(), under_it)) {
+        out += "\nCommands:\n" + CommandList(under_it);
+    }
+    return out + "\nSee wr745nctl --help for the options.\n";
 }
 
 }  // namespace wr745n::ctl

@@ -11,6 +11,7 @@
 #include "cli/command_line.h"
 #include "cli/help_text.h"
 #include "commands/command_table.h"
+#include "commands/invocation.h"
 #include "core/exit_status.h"
 #include "core/usage_error.h"
 #include "fleet/fleet_mode.h"
@@ -23,6 +24,10 @@
 namespace wr745n::ctl {
 
 namespace {
+
+// In the address's place, it asks for help: a router of that name is reached
+// as "help." (with the root's dot).
+constexpr std::string_view kHelpWord = "help";
 
 // `wr745nctl [ADDRESS|fleet] COMMAND --help`: the help of the command named.
 std::string HelpFor(const CommandLine& line) {
@@ -38,6 +43,17 @@ std::string HelpFor(const CommandLine& line) {
             return CommandHelp(*command);
     }
     return ToolHelp(line.OptionHelp(kToolOptions, 26));
+}
+
+// `wr745nctl help [fleet] [COMMAND]`: the help named, where a name the tool
+// does not know is a usage error.
+std::string NamedHelp(const CommandLine& line, std::span<const std::string> words) {
+    if (!words.empty() && words[0] == "fleet") {
+        words = words.subspan(1);
+        if (words.empty()) return FleetHelp(line.OptionHelp(kFleetOptions, 21));
+    }
+    if (words.empty()) return ToolHelp(line.OptionHelp(kToolOptions, 26));
+    return CommandHelp(*ResolveCommand(words).command);
 }
 
 std::string HelpHint(const std::string& topic) {
@@ -56,6 +72,10 @@ int Run(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(HelpFor(line).c_str(), stdout);
+        return kExitSuccess;
+    }
+    if (!options.words.empty() && options.words[0] == kHelpWord) {
+        std::fputs(NamedHelp(line, std::span(options.words).subspan(1)).c_str(), stdout);
         return kExitSuccess;
     }
     line.ApplyConfigFile();
@@ -84,7 +104,7 @@ int Main(int argc, char** argv) {
     }
     TakeSecretVariables();
     // A reader that went away shows as a failed write (output/print.h):
-    // the run then stops as for a signal and keeps its record.
+    // nothing more is written there, and the run goes on to its end.
     std::signal(SIGPIPE, SIG_IGN);
     try {
         return Run(argc, argv);

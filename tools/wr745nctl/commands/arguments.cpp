@@ -53,8 +53,8 @@ void ReadChannel(std::span<const std::string> arguments, Invocation& invocation)
 void ReadSecurityMode(std::span<const std::string> arguments, Invocation& invocation) {
     const std::string& text = arguments[0];
     std::optional<int> mode = kSecurityModes.Number(text);
-    for (int number = 0; !mode && number < kSecurityModes.size(); ++number) {
-        if (text == std::to_string(number)) mode = number;
+    for (const SecurityModeEntry& entry : wr745n::kSecurityModes) {
+        if (!mode && text == std::to_string(entry.number)) mode = entry.number;
     }
     if (!mode) {
         throw UsageError("unknown security mode \"" + text + "\": use " + kSecurityModes.Choices(),

@@ -1,8 +1,11 @@
 #include "commands/command_table.h"
 
+#include <algorithm>
 #include <array>
 
 #include "commands/handlers.h"
+#include "common/model_marker.h"
+#include "core/joined_text.h"
 
 namespace wr745n::ctl {
 
@@ -28,15 +31,21 @@ constexpr ValueColumn kChannelColumns[] = {ValueColumn::Channel};
 constexpr ValueColumn kKeyColumns[] = {ValueColumn::KeyFile};
 constexpr ValueColumn kAccountColumns[] = {ValueColumn::Account, ValueColumn::PppoePasswordFile};
 
+// detect's help, around the model's name.
+constexpr std::string_view kDetectSummary = "tell whether the device is a ";
+constexpr std::string_view kDetectDetails =
+    "Asks the device's start page for the model name. Exit status 0 when it is a\n";
+constexpr std::string_view kDetectDetailsAfterModel =
+    ", 1 when it is not or cannot be asked (the reason is shown).\n"
+    "\nExample:\n  wr745nctl --password-file ~/.wr745n 192.168.1.1 detect\n";
+
 // In the order --help lists them.
 constexpr std::array kCommands = {
     CommandDef{
         .name = "detect",
         .usage = "detect",
-        .summary = "tell whether the device is a TL-WR745N",
-        .details = "Asks the device's start page for the model name. Exit status 0 when it is a\n"
-                   "TL-WR745N, 1 when it is not or cannot be asked (the reason is shown).\n"
-                   "\nExample:\n  wr745nctl --password-file ~/.wr745n 192.168.1.1 detect\n",
+        .summary = kJoined<kDetectSummary, kModelMarker>,
+        .details = kJoined<kDetectDetails, kModelMarker, kDetectDetailsAfterModel>,
         .run = RunDetect,
     },
     CommandDef{
@@ -302,6 +311,19 @@ size_t WordCount(std::string_view name) {
     size_t count = 1;
     for (const char c : name) count += c == ' ' ? 1 : 0;
     return count;
+}
+
+std::vector<std::string_view> NextCommandWords(std::string_view group) {
+    std::vector<std::string_view> words;
+    const std::string prefix = group.empty() ? std::string() : std::string(group) + ' ';
+    for (const auto& command : kCommands) {
+        const std::string_view name = command.name;
+        if (!name.starts_with(prefix) || name.size() == prefix.size()) continue;
+        const size_t start = prefix.size();
+        const std::string_view word = name.substr(start, name.find(' ', start) - start);
+        if (std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+    }
+    return words;
 }
 
 const CommandDef* FindCommand(std::span<const std::string> words) {

@@ -2,6 +2,7 @@
 
 #include "commands/command_table.h"
 #include "core/usage_error.h"
+#include "core/word_list.h"
 
 namespace wr745n::ctl {
 
@@ -14,12 +15,44 @@ std::string CommandsWith(Trait has_it, const char* conjunction) {
     for (const auto& command : AllCommands()) {
         if (has_it(command)) names.push_back(command.name);
     }
-    std::string text;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) text += i + 1 == names.size() ? conjunction : ", ";
-        text += names[i];
+    return ListText(names, conjunction);
+}
+
+// The commands whose last word `typed` may have meant, for a word near none
+// of the first words: "info firmware" for "firmware", "wifi name" for "name"
+// (typed perhaps without the address, which then took "wifi").
+std::vector<std::string_view> CommandsEndingNear(const std::string& typed) {
+    std::vector<std::string_view> last_words;
+    for (const auto& command : AllCommands()) {
+        const std::string_view name = command.name;
+        const size_t space = name.rfind(' ');
+        if (space != std::string_view::npos) last_words.push_back(name.substr(space + 1));
     }
-    return text;
+    std::vector<std::string_view> names;
+    for (const std::string_view word : NearestWords(typed, last_words)) {
+        for (const auto& command : AllCommands()) {
+            const std::string_view name = command.name;
+            if (name.ends_with(word) && name.size() > word.size() &&
+                name[name.size() - word.size() - 1] == ' ') {
+                names.push_back(name);
+            }
+        }
+    }
+    return names;
+}
+
+// `typed` stands where a word of `group` ("" for the command itself) was
+// expected: which words would do, and which of them are nearest.
+[[noreturn]] void RefuseUnknownCommand(const std::string& group, const std::string& typed) {
+    const std::vector<std::string_view> known = NextCommandWords(group);
+    std::vector<std::string_view> nearest = NearestWords(typed, known);
+    if (nearest.empty() && group.empty()) nearest = CommandsEndingNear(typed);
+    const std::string kind = group.empty() ? "command" : group + " command";
+    std::string message = "unknown " + kind + " \"" + typed + "\"";
+    message +=
+        nearest.empty() ? ": the " : ": did you mean " + ListText(nearest, " or ") + "? The ";
+    message += kind + "s are " + ListText(known, " and ");
+    throw UsageError(message, group);
 }
 
 // The options that only some commands take, against the command's entry.
@@ -48,13 +81,22 @@ void CheckCommandOptions(const CommandDef& command, const CliOptions& options) {
 
 }  // namespace
 
-Invocation ParseInvocation(std::span<const std::string> words, const CliOptions& options) {
+NamedCommand ResolveCommand(std::span<const std::string> words) {
     if (words.empty()) throw UsageError("no command given: what should be done with the router?");
     const CommandDef* command = FindCommand(words);
-    if (command == nullptr) {
-        throw UsageError("unknown command \"" + words[0] + "\"");
-    }
+    if (command == nullptr) RefuseUnknownCommand({}, words[0]);
     const auto arguments = words.subspan(WordCount(command->name));
+    // A word after a command that has others under it names one of those
+    // (the longest name was taken), not an argument.
+    const std::string group(command->name);
+    if (!arguments.empty() && !NextCommandWords(group).empty()) {
+        RefuseUnknownCommand(group, arguments[0]);
+    }
+    return {command, arguments};
+}
+
+Invocation ParseInvocation(std::span<const std::string> words, const CliOptions& options) {
+    const auto [command, arguments] = ResolveCommand(words);
     const std::string topic(command->name);
     // With --values every router's value comes from its row: the command
     // line names none, and each router's invocation is prepared from its

@@ -17,6 +17,8 @@ struct FleetShard {
 
 enum class OutputFormat { Text, Json, Csv };
 enum class ProgressMode { Auto, Always, Never };
+// --exit-codes: 0/1/2/3, or a status of its own for each way a router fails.
+enum class ExitCodes { Simple, Detailed };
 
 struct CliOptions {
     std::string user = "admin";
@@ -36,6 +38,7 @@ struct CliOptions {
     // reboot --wait [SECONDS]: how long to wait for the router to answer again.
     std::optional<double> wait_seconds;
     OutputFormat format = OutputFormat::Text;
+    ExitCodes exit_codes = ExitCodes::Simple;
     std::string output_file;  // backup: the file the document goes to
     // Fleet mode only.
     std::string inventory;

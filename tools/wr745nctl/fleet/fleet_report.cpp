@@ -8,6 +8,18 @@
 
 namespace wr745n::ctl {
 
+namespace {
+
+// A router that failed, not one left alone or stopped by a signal.
+bool IsFailure(const RouterOutcome& outcome) {
+    if (!outcome.failure) return false;
+    const FailureKind kind = outcome.failure->kind;
+    return kind != FailureKind::Skipped && kind != FailureKind::Interrupted &&
+           kind != FailureKind::NotStarted;
+}
+
+}  // namespace
+
 FleetReport::FleetReport(const CliOptions& options, std::string command, bool progress_shown)
     : options_(options),
       command_(std::move(command)),
@@ -23,6 +35,11 @@ void FleetReport::ToStandardOutput(const std::string& text) const {
 
 void FleetReport::Add(FleetRow row) {
     tally_.Add(row);
+    if (IsFailure(row.outcome)) {
+        const int status = FailureExitStatus(row.outcome.failure->kind, ExitCodes::Detailed);
+        failure_status_ =
+            failure_status_ == 0 || failure_status_ == status ? status : kExitMixedFailures;
+    }
     if (options_.format == OutputFormat::Json) {
         ToStandardOutput(FleetJsonLine(command_, row));
     } else {
@@ -53,7 +70,8 @@ int FleetReport::Finish(double seconds, int stop_signal) {
             break;
     }
     if (stop_signal != 0) return host::SignalExitStatus(stop_signal);
-    return tally_.ok + tally_.skipped == tally_.routers ? kExitSuccess : kExitOperationFailed;
+    if (tally_.ok + tally_.skipped == tally_.routers) return kExitSuccess;
+    return options_.exit_codes == ExitCodes::Detailed ? failure_status_ : kExitOperationFailed;
 }
 
 }  // namespace wr745n::ctl

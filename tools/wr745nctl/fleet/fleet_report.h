@@ -24,8 +24,10 @@ public:
     void Add(FleetRow row);
     void Flush();
     // The rows still held back and the summary. Returns the exit status: 0
-    // when every router succeeded or was skipped, 1 otherwise, and 128 +
-    // the signal's number when `stop_signal` stopped the run.
+    // when every router succeeded or was skipped, and 128 + the signal's
+    // number when `stop_signal` stopped the run; else 1, or with detailed
+    // exit codes the status of the way every failed router failed
+    // (FailureExitStatus), kExitMixedFailures when they failed in more.
     int Finish(double seconds, int stop_signal);
 
 private:
@@ -35,6 +37,9 @@ private:
     std::string command_;
     bool progress_shown_;
     FleetTally tally_;
+    // The exit status of the failed routers' way of failing so far, 0 while
+    // none failed; kExitMixedFailures once two differ.
+    int failure_status_ = 0;
     FleetRowWriter rows_;
 };
 

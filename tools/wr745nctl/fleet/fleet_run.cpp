@@ -12,8 +12,9 @@
 #include "commands/command_call.h"
 #include "core/stop_signals.h"
 #include "fleet/fleet_runner.h"
-#include "fleet/open_file_room.h"
 #include "fleet/progress_bar.h"
+#include "host/memory_return.h"
+#include "host/open_file_room.h"
 #include "host/signal_watcher.h"
 #include "output/print.h"
 
@@ -54,6 +55,20 @@ RouterOutcome SlotOutcome(FleetSlot slot, double limit_seconds, const std::strin
     }
 }
 
+// Makes room for the open files of `calls` calls in flight; the warning to
+// show when the system's hard limit is lower, else an empty text.
+std::string OpenFilesWarning(size_t calls) {
+    // The tool's own files, beside its calls'.
+    constexpr size_t kFilesOfTheTool = 64;
+    const host::OpenFileRoom room =
+        host::MakeRoomForOpenFiles(kFilesOfTheTool + host::kOpenFilesPerCall * calls);
+    if (room.enough()) return {};
+    return "wr745nctl: warning: " + std::to_string(calls) + " jobs need up to " +
+           std::to_string(room.needed) + " open files, but this system allows " +
+           std::to_string(room.allowed) +
+           " (ulimit -n): routers may fail as unreachable; use fewer --jobs or raise the limit\n";
+}
+
 }  // namespace
 
 bool ProgressShown(const CliOptions& options) {
@@ -64,9 +79,11 @@ bool ProgressShown(const CliOptions& options) {
 FleetRunEnd RunFleetRouters(const CliOptions& options, const FleetPlan& plan,
                             const FleetRouters& routers, FleetReport& report) {
     const size_t count = plan.entries.size();
-    // Before the first call: each needs open files of its own.
+    // Before the first call and thread: each call needs open files of its
+    // own, and what a call held of a large page goes back to the system.
     const size_t in_flight = std::min(count, static_cast<size_t>(options.jobs));
-    Print(stderr, MakeRoomForOpenFiles(static_cast<int>(in_flight)));
+    Print(stderr, OpenFilesWarning(in_flight));
+    host::ReturnLargeBuffersToTheSystem();
     ProgressBar progress(count, ProgressShown(options));
     const double timeout_seconds = options.timeout_seconds.value_or(kFleetTimeoutSeconds);
     FleetRunner runner(count, options.jobs,

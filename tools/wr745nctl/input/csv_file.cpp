@@ -96,21 +96,18 @@ void ReadCsvFile(const std::string& path, const std::string& what, const std::st
         if (trimmed.empty() || trimmed[0] == '#') continue;
         if (const char* wrong = SplitRecord(line, &fields))
             throw UsageError(where + ": " + wrong, "fleet");
+        // No address or heading holds ';': it stands between the fields, as
+        // spreadsheets set to a language with decimal commas write CSV.
+        if (fields.size() == 1 && fields[0].find(';') != std::string::npos) {
+            std::string message = where;
+            message += ": the fields are separated by ';', not ','; " + layout;
+            message += " (a spreadsheet writes ',' when told so as it saves the CSV)";
+            throw UsageError(message, "fleet");
+        }
         sink(fields, number);
     }
     // A terminal may still be asked for a password after its end of file.
     if (from_stdin) std::cin.clear();
-}
-
-// What two rows must not share: host names are the same in any case and
-// with or without the root's dot at the end.
-std::string AddressKey(const std::string& address) {
-    std::string key = address;
-    if (key.ends_with('.')) key.pop_back();
-    for (char& c : key) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return key;
 }
 
 void RefuseRepeatedAddresses(const std::string& path, const std::vector<AddressLine>& records,

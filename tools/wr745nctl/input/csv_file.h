@@ -2,12 +2,15 @@
 // read with the same care: a UTF-8 byte-order mark at the start is skipped,
 // lines may end in LF or CR LF, a line longer than kMaxInputLine is refused
 // without being echoed, blank lines and lines starting with # are passed
-// over, and every error names the file and the line.
+// over, a record of ';'-separated fields is refused with a hint, and every
+// error names the file and the line.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "host/address_key.h"
 
 namespace wr745n::ctl {
 
@@ -25,13 +28,13 @@ using CsvRecordSink = std::function<void(const std::vector<std::string>& fields,
 
 // Hands every record of `path` to `sink` in order. `what` names the file in
 // messages ("the inventory"), `layout` is the one-line reminder of what a
-// line holds that a refused long line gets. Throws UsageError (help topic
+// line holds that a refused long or ';'-separated line gets. Throws UsageError (help topic
 // "fleet") naming file and line; the sink's own UsageErrors pass through.
 void ReadCsvFile(const std::string& path, const std::string& what, const std::string& layout,
                  const CsvRecordSink& sink);
 
 // Host names are the same in any case: the key two addresses are compared by.
-std::string AddressKey(const std::string& address);
+using host::AddressKey;
 
 struct AddressLine {
     std::string address;

@@ -182,9 +182,10 @@ int RunSingleRouter(const CliOptions& options) {
         ended = CallWithin(invocation, context, options.timeout_seconds.value_or(0));
     }
     PrintOutcome(options, address, invocation, ended.outcome);
-    const int status = ended.stop_signal != 0   ? host::SignalExitStatus(ended.stop_signal)
-                       : !ended.outcome.failure ? kExitSuccess
-                                                : kExitOperationFailed;
+    const int status = ended.stop_signal != 0 ? host::SignalExitStatus(ended.stop_signal)
+                       : !ended.outcome.failure
+                           ? kExitSuccess
+                           : FailureExitStatus(ended.outcome.failure->kind, options.exit_codes);
     if (ended.abandoned) {
         // The given-up call still runs in the module on this function's
         // data: end here rather than unwind under it.
