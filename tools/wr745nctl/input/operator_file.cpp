@@ -43,20 +43,23 @@ std::string FileKind(mode_t mode) {
 }
 
 std::string OwnershipProblem(const struct stat& status, const std::string& named,
-                             const std::string& path, bool directory) {
-    const uid_t me = geteuid();
+                             const std::string& path, bool directory, uid_t user) {
+    const uid_t me = user;
+    const std::string own_one =
+        directory ? "use a directory of your own (mkdir -m 700 DIR)"
+                  : "use a copy of your own (cp " + path + " FILE && chmod 600 FILE)";
     if (status.st_uid != me && status.st_uid != 0) {
         return named + " belongs to another user (uid " + std::to_string(status.st_uid) +
-               "), who could " +
-               (directory
-                    ? "put other files in it: use a directory of your own"
-                    : "change it: use a copy of your own (cp " + path + " FILE && chmod 600 FILE)");
+               "), who could " + (directory ? "put other files in it: " : "change it: ") + own_one;
     }
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(status.st_mode & 07777));
+        // Only its owner may take the rights away; a shared directory of
+        // root's, such as /tmp, is meant to stay as it is.
         return named + " may be changed by other users (mode " + mode +
-               (directory ? "), who could put other files in it" : ")") + ": chmod go-w " + path;
+               (directory ? "), who could put other files in it: " : "): ") +
+               (status.st_uid == me ? "chmod go-w " + path : own_one);
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -25,11 +26,11 @@ void CheckOperatorFile(const std::string& path, const std::string& what,
 void CheckOperatorDirectory(const std::string& path, const std::string& what,
                             const std::string& topic = {});
 
-// What is wrong with a file or directory of `status` under the rule, with
-// the command that mends it; empty when nothing is. `named` opens the
-// message ("the backup directory /srv/b").
+// What is wrong with a file or directory of `status` under the rule, for
+// `user` (the effective user), with the command that mends it; empty when
+// nothing is. `named` opens the message ("the backup directory /srv/b").
 std::string OwnershipProblem(const struct stat& status, const std::string& named,
-                             const std::string& path, bool directory);
+                             const std::string& path, bool directory, uid_t user = geteuid());
 
 // "a FIFO", "a character device", "a directory", ... for messages.
 std::string FileKind(mode_t mode);
