@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (preset `fuzz`: clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer), makes seeds from the emulated router's pages
-# and runs every target for a few seconds, about a minute in all. A finding
+# and runs every target for a few seconds, about two minutes in all. A finding
 # fails the run; its input is kept under build/fuzz/artifacts/.
 #
 #   scripts/fuzz-smoke.sh [SECONDS_PER_TARGET [TARGET...]]
@@ -19,7 +19,7 @@ seconds=${1:-9}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(page_text array_scan encryption_mode host_list log_cut form state_file
-  exporter_config probe_request)
+  exporter_config probe_request backup_document fleet_csv config_file)
 jobs=$(nproc)
 [ "$jobs" -le 8 ] || jobs=8
 

@@ -11,7 +11,7 @@
 #include <zolvex/wr745n_version.h>
 
 #include "command_line.h"
-#include "core_dumps.h"
+#include "host/core_dumps.h"
 #include "host/signal_watcher.h"
 #include "page_list.h"
 #include "wr745n_emulator/state_json.h"
@@ -31,7 +31,7 @@ std::string WithPortHint(const std::string& error) {
 int main(int argc, char** argv) {
     using namespace wr745n::emulator;
     // Before the password is read, and for as long as it is held.
-    if (!ForbidCoreDumps()) {
+    if (!wr745n::host::ForbidCoreDumps()) {
         std::fprintf(stderr, "wr745n-emulator: cannot keep the password out of core dumps\n");
         return 1;
     }

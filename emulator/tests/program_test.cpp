@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "emulator_fixture.h"
+#include "peer_access.h"
 #include "private_directory.h"
 #include "program_process.h"
 
@@ -136,28 +137,6 @@ TEST(Program, ARefusedPortBelow1024PointsToTheSandboxAndPortZero) {
     }
 }
 
-// Whether a process of the emulator's user, without the capability to trace
-// any process, may read what /proc shows of process `pid` under `entry`.
-bool PeerMayRead(pid_t pid, const std::string& entry) {
-    const std::string path = "/proc/" + std::to_string(pid) + "/" + entry;
-    const pid_t peer = ::fork();
-    if (peer == 0) {
-        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-        __user_cap_data_struct caps[_LINUX_CAPABILITY_U32S_3] = {};
-        ::syscall(SYS_capget, &header, caps);
-        const unsigned bit = 1u << (CAP_SYS_PTRACE % 32);
-        caps[CAP_SYS_PTRACE / 32].effective &= ~bit;
-        caps[CAP_SYS_PTRACE / 32].permitted &= ~bit;
-        if (::syscall(SYS_capset, &header, caps) != 0) ::_exit(2);
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        ::_exit(fd >= 0 ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(peer, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 2) << "capset failed";
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 TEST(Program, HoldsThePasswordWhereNoCoreFileOrOtherProcessReachesIt) {
     const ::wr745n::testing::ScratchDirectory scratch("emulator-secrecy");
     const std::string password = scratch.Write("password", "emulator-secret-7Qx\n");
@@ -166,14 +145,10 @@ TEST(Program, HoldsThePasswordWhereNoCoreFileOrOtherProcessReachesIt) {
     ServingProgram program({"--port", "0", "--password-file", password}, {CAP_SYS_PTRACE});
     ASSERT_EQ(program.FirstLine().rfind("wr745n-emulator: listening on ", 0), 0u);
     for (const char* entry : {"environ", "mem", "maps"}) {
-        EXPECT_FALSE(PeerMayRead(program.pid(), entry)) << entry;
+        EXPECT_FALSE(::wr745n::testing::PeerMayRead(program.pid(), entry)) << entry;
     }
-    std::ifstream limits("/proc/" + std::to_string(program.pid()) + "/limits");
-    std::string core_line;
-    for (std::string line; std::getline(limits, line);) {
-        if (line.rfind("Max core file size", 0) == 0) core_line = line;
-    }
-    EXPECT_THAT(core_line, ::testing::MatchesRegex("Max core file size +0 +0 +bytes *"));
+    EXPECT_THAT(::wr745n::testing::CoreFileLimit(program.pid()),
+                ::testing::MatchesRegex("Max core file size +0 +0 +bytes *"));
     EXPECT_EQ(program.Stop(), 0);
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -51,11 +52,14 @@ public:
     std::string PathOf(const std::string& name) const { return path_ + "/" + name; }
 
     // Writes `content` to `name` inside, replacing what it held, readable by
-    // the owner alone unless `mode` says otherwise; returns its path.
-    std::string Write(const std::string& name, const std::string& content,
-                      mode_t mode = 0600) const {
+    // the owner alone unless `mode` says otherwise; returns its path. The
+    // file is made new: truncating one that holds data makes ext4 write it
+    // out first, which a fuzz target that writes a file per input would
+    // wait for a thousand times over.
+    std::string Write(const std::string& name, std::string_view content, mode_t mode = 0600) const {
         const std::string file = PathOf(name);
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << content;
+        ::unlink(file.c_str());
+        std::ofstream(file, std::ios::binary) << content;
         ::chmod(file.c_str(), mode);
         return file;
     }

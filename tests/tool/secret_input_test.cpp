@@ -1,5 +1,5 @@
 // Secret files and variables as the tool reads them: the first line only,
-// with a limit, and variables gone from the environment once read.
+// with a limit, and variables gone from the environment at start.
 #include <gmock/gmock.h>
 #include <unistd.h>
 
@@ -10,6 +10,7 @@
 #include "core/host_library.h"
 #include "core/usage_error.h"
 #include "input/secret_sources.h"
+#include "private_directory.h"
 
 namespace wr745n::ctl {
 namespace {
@@ -17,17 +18,11 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// A new file of the owner's alone (ctest runs the tests side by side),
-// removed again at the end of its scope.
+// A new file of the owner's alone, in a directory of its own (ctest runs
+// the tests side by side), removed again at the end of its scope.
 struct SecretFile {
-    explicit SecretFile(const std::string& content)
-        : path(::testing::TempDir() + "/wr745nctl-secret-XXXXXX") {
-        const int fd = mkstemp(path.data());
-        EXPECT_GE(fd, 0);
-        close(fd);
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-    }
-    ~SecretFile() { unlink(path.c_str()); }
+    explicit SecretFile(const std::string& content) : path(directory.Write("secret", content)) {}
+    wr745n::testing::ScratchDirectory directory{"wr745nctl-secret"};
     std::string path;
 };
 
@@ -63,14 +58,17 @@ TEST(SecretFile, RefusesALongerLineWithoutShowingIt) {
     }
 }
 
-TEST(SecretVariable, IsRemovedFromTheEnvironmentOnceRead) {
-    for (const char* variable : {kPasswordVariable, kSecretVariable}) {
-        SCOPED_TRACE(variable);
-        setenv(variable, "from-the-environment", 1);
-        EXPECT_EQ(ObtainSecret({"", variable, "Secret: ", false, "a secret", "--secret-file"}),
-                  "from-the-environment");
-        EXPECT_EQ(std::getenv(variable), nullptr);
-    }
+TEST(SecretVariable, IsTakenOutOfTheEnvironmentAtStart) {
+    setenv(kPasswordVariable, "password-from-the-environment", 1);
+    setenv(kSecretVariable, "secret-from-the-environment", 1);
+    TakeSecretVariables();
+    EXPECT_EQ(std::getenv(kPasswordVariable), nullptr);
+    EXPECT_EQ(std::getenv(kSecretVariable), nullptr);
+    EXPECT_EQ(
+        ObtainSecret({"", kPasswordVariable, "Password: ", false, "a password", "--password-file"}),
+        "password-from-the-environment");
+    EXPECT_EQ(ObtainSecret({"", kSecretVariable, "Secret: ", false, "a secret", "--secret-file"}),
+              "secret-from-the-environment");
 }
 
 }  // namespace

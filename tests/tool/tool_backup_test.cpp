@@ -2,7 +2,7 @@
 // change: the round trip with texts that hold spaces, the dry run against
 // the real run, another router's backup, a router that restarts slowly or
 // fails some of its answers, a fault in the middle of a restore, a restore
-// stopped by SIGINT, and the backup's files.
+// stopped by a signal, one whose reader went away, and the backup's files.
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -433,37 +433,69 @@ TEST_F(BackupTest, AFaultInTheMiddleLeavesATrueRecord) {
     }
 }
 
-TEST_F(BackupTest, ARestoreStoppedBySigintMarksTheChangeUnderWay) {
+// SIGINT, or SIGHUP from a closed terminal or ssh session.
+TEST_F(BackupTest, ARestoreStoppedByASignalMarksTheChangeUnderWay) {
     ASSERT_EQ(Tool({kAddress, "backup", "--output", backup}).status, 0);
-    auto options = OneRouter();
-    options.reboot_downtime = std::chrono::seconds(30);  // the first restart outlasts the test
-    StartRouters(std::move(options));
+    for (const int signal_number : {SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal_number);
+        auto options = OneRouter();
+        options.reboot_downtime = std::chrono::seconds(30);  // the first restart outlasts the test
+        StartRouters(std::move(options));
+        router->Mutate([](emulator::RouterState& state) {
+            state.ssid = "Changed";
+            state.channel = 11;
+        });
+        const auto interrupt = [this, signal_number](pid_t pid) {
+            for (int i = 0; i < 200 && router->RebootCount() == 0; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            kill(pid, signal_number);
+        };
+        const ToolRun run = RunTool(
+            {{"--json", "--yes", "--password-file", password_file, kAddress, "restore", backup},
+             {},
+             {},
+             interrupt});
+        EXPECT_EQ(run.status, 128 + signal_number) << run.err;
+        EXPECT_LT(run.seconds, 20);
+        Json document;
+        std::string error;
+        ASSERT_TRUE(ParseJson(run.out, &document, &error)) << error << run.out;
+        EXPECT_EQ(document.at("error").at("kind").get<std::string>(), "interrupted");
+        const auto results = Results(document);
+        EXPECT_EQ(results.at("name"), "interrupted");
+        EXPECT_EQ(results.at("channel"), "not-attempted");
+        EXPECT_EQ(results.at("type"), "unchanged");
+    }
+}
+
+// `2>&1 | head -1`: the reader of its notes goes away after the first one.
+// SIGPIPE would end the restore after its first change with no record; it
+// is ignored, so the restore goes on to its end and its record stands.
+TEST_F(BackupTest, ARestoreGoesOnWhenTheReaderOfItsNotesGoesAway) {
+    ASSERT_EQ(Tool({kAddress, "backup", "--output", backup}).status, 0);
     router->Mutate([](emulator::RouterState& state) {
         state.ssid = "Changed";
         state.channel = 11;
     });
-    const auto interrupt = [this](pid_t pid) {
-        for (int i = 0; i < 200 && router->RebootCount() == 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        kill(pid, SIGINT);
-    };
-    const ToolRun run =
-        RunTool({{"--json", "--yes", "--password-file", password_file, kAddress, "restore", backup},
-                 {},
-                 {},
-                 interrupt});
-    EXPECT_EQ(run.status, 130) << run.err;
-    EXPECT_LT(run.seconds, 20);
+    ToolCall call{
+        {"--json", "--yes", "--password-file", password_file, kAddress, "restore", backup},
+        {},
+        {},
+        {}};
+    call.error_lines = 1;
+    call.limit = std::chrono::seconds(60);
+    const ToolRun run = RunTool(call);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("restoring"));
     Json document;
     std::string error;
     ASSERT_TRUE(ParseJson(run.out, &document, &error)) << error << run.out;
-    EXPECT_EQ(document.at("error").at("kind").get<std::string>(), "interrupted");
-    const auto results = Results(document);
-    EXPECT_EQ(results.at("name"), "interrupted");
-    EXPECT_EQ(results.at("channel"), "not-attempted");
-    EXPECT_EQ(results.at("type"), "unchanged");
+    EXPECT_EQ(Results(document).at("name"), "applied");
+    EXPECT_EQ(Results(document).at("channel"), "applied");
+    EXPECT_EQ(router->State().ssid, "Office");
+    EXPECT_EQ(router->State().channel, 6);
 }
 
 TEST_F(BackupTest, SecretsGoOnlyWhereAskedAndRestoreRefusesFilesItCannotUse) {

@@ -313,6 +313,8 @@ TEST_F(ToolTest, ConfigurationFileGivesDefaultsTheCommandLineOverrides) {
     WriteFile("home/.config/wr745nctl/config", "password-file = ~/secret\ntimeout = 1\n");
     const std::string other = WriteFile(
         "other", "module = " + directory + "/no-such.so\npassword-file = " + password_file + "\n");
+    // "~//x" is x in the home directory, as a shell reads it, not /x.
+    const std::string in_home = WriteFile("in-home", "module = ~//no-such.so\n");
     const std::string env_xdg = "XDG_CONFIG_HOME=" + xdg;
     const std::string env_home = "HOME=" + home;
 
@@ -321,12 +323,17 @@ TEST_F(ToolTest, ConfigurationFileGivesDefaultsTheCommandLineOverrides) {
         std::vector<std::string> args;
         std::vector<std::string> environment;
         int status;
-        const char* says;  // on standard error
+        std::string says;  // on standard error
     };
     const Case cases[] = {
         {"XDG_CONFIG_HOME", {kAddress, "info", "firmware"}, {env_xdg, env_home}, 0, ""},
         {"~/.config", {kAddress, "info", "firmware"}, {env_home}, 0, ""},
         {"--config", {"--config", other, kAddress, "info"}, {env_xdg}, 3, "no-such.so"},
+        {"~//",
+         {"--config", in_home, kAddress, "info"},
+         {env_home},
+         3,
+         "cannot load the module " + home + "//no-such.so"},
         {"--module wins",
          {"--config", other, "--module", WR745N_MODULE_PATH, kAddress, "info"},
          {env_xdg},

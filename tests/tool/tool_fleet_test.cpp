@@ -1,9 +1,11 @@
 // Fleet mode across many emulated routers, some of which fail or hang.
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -519,7 +521,7 @@ TEST_F(FleetTest, InventoryMistakesNameTheLine) {
         {"127.0.1.1,admin,password,extra\n", "line 1: more than three fields"},
         {"127.0.1.1,admin,no-such-file\n", "cannot read the secret file"},
         {"127.0.1.1\n127.0.1.2,admin,/dev/zero\n",
-         "inventory.csv line 2: the first line of the secret file /dev/zero is longer than 4096"},
+         "inventory.csv line 2: the secret file /dev/zero is a character device"},
         {"# only a comment\n\n", "names no router"},
         {"127.0.1.1\r\n\r\n127.0.1.2:80\r\n", "line 3: \"127.0.1.2:80\" is not a router address"},
         {"127.0.1.1,\"admin\"x\n", "line 1: text after a closing quote"},
@@ -615,9 +617,11 @@ TEST_F(FleetTest, AnInterruptedRunKeepsItsRecord) {
         {"", SIGINT, 130, "SIGINT"},
         {"--csv", SIGTERM, 143, "SIGTERM"},
         {"--json", SIGINT, 130, "SIGINT"},
+        // A closed terminal or ssh session.
+        {"--json", SIGHUP, 129, "SIGHUP"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.format);
+        SCOPED_TRACE(c.format + " " + c.stopped_by);
         StartRebootThatHangsHalfway();
         std::vector<std::string> args = {"--yes", "--jobs", "2", "reboot"};
         if (!c.format.empty()) args.insert(args.begin(), c.format);
@@ -693,6 +697,103 @@ TEST_F(FleetTest, ASecondSignalEndsTheRunAtOnce) {
     EXPECT_LE(rows.size(), 4u) << run.out;
     EXPECT_THAT(rows, ::testing::Each(::testing::Pair(::testing::_, "ok")));
     EXPECT_THAT(run.out, Not(HasSubstr("summary")));
+}
+
+// `| head -1`: the reader goes away after the first row. SIGPIPE would end
+// the tool there, half the fleet done and nothing more said; it is ignored,
+// so every router is still reached and the summary goes to standard error,
+// the output that remains.
+TEST_F(FleetTest, AReaderThatGoesAwayDoesNotEndTheRun) {
+    StartFleet(40, std::chrono::milliseconds(20));
+    ToolCall call{
+        {"--json", "fleet", "--inventory", Inventory(40), "--jobs", "2", "info", "firmware"},
+        {"WR745N_PASSWORD=" + kAdminPassword},
+        {},
+        {}};
+    call.output_lines = 1;
+    call.limit = std::chrono::seconds(60);
+    const ToolRun run = RunProgram(WR745NCTL_PATH, call);
+    EXPECT_EQ(run.status, 0) << run.err;
+    Json summary;
+    std::string error;
+    ASSERT_TRUE(ParseJson(run.err, &summary, &error)) << error << run.err;
+    EXPECT_EQ(summary.at("summary").at("routers").get<double>(), 40);
+    EXPECT_EQ(summary.at("summary").at("ok").get<double>(), 40);
+    std::set<std::string> contacted;
+    for (const auto& request : router->Requests()) contacted.insert(request.router);
+    EXPECT_EQ(contacted.size(), 40u);
+}
+
+// Every row of a backup stopped half way tells the truth about its file:
+// ok, and the whole document is in place; otherwise no file at all. No
+// temporary file is left, though many calls were writing theirs.
+TEST_F(FleetTest, AStoppedBackupLeavesWholeFilesAndTrueRows) {
+    StartFleet(120, std::chrono::milliseconds(3));
+    const std::string backups = directory + "/backups";
+    const auto files_in = [&backups] {
+        std::vector<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(backups, ignored)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    };
+    const ToolRun run =
+        Fleet(Inventory(120), {"--json", "--jobs", "32", "backup", "--output-dir", backups}, {},
+              [&](pid_t pid) {
+                  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                  while (files_in().size() < 40 && std::chrono::steady_clock::now() < deadline) {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                  }
+                  kill(pid, SIGINT);
+              });
+    EXPECT_EQ(run.status, 130) << run.err;
+    std::map<std::string, int> outcomes;
+    for (const auto& [address, outcome] : RowOutcomes(run.out, "--json")) {
+        ++outcomes[outcome];
+        const std::string file = backups + "/" + address + ".json";
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        Json document;
+        std::string error;
+        if (outcome == "ok") {
+            EXPECT_TRUE(ParseJson(text, &document, &error)) << address << ": " << error;
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(file)) << address << " is " << outcome;
+        }
+    }
+    EXPECT_EQ(outcomes["ok"] + outcomes["interrupted"] + outcomes["not-started"], 120) << run.out;
+    EXPECT_GT(outcomes["interrupted"], 0);
+    for (const std::string& name : files_in()) EXPECT_FALSE(name.starts_with(".")) << name;
+    EXPECT_EQ(files_in().size(), static_cast<size_t>(outcomes["ok"]));
+}
+
+// A router whose file cannot be written is not contacted: a name longer
+// than the directory takes (a host name may have 253 bytes, ADDRESS.json
+// 258), or a FIFO where its file would go.
+TEST_F(FleetTest, ABackupThatCannotBeWrittenDoesNotContactItsRouter) {
+    StartFleet(2);
+    const std::string label(63, 'r');
+    const std::string long_name = label + "." + label + "." + label + "." + std::string(61, 'r');
+    const std::string backups = directory + "/backups";
+    ASSERT_EQ(mkdir(backups.c_str(), 0700), 0);
+    const std::string fifo = backups + "/" + FleetAddress(2) + ".json";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string inventory = WriteFile(
+        "inventory.csv", FleetAddress(1) + "\n" + FleetAddress(2) + "\n" + long_name + "\n");
+    const ToolRun run = Fleet(inventory, {"--json", "backup", "--output-dir", backups});
+    EXPECT_EQ(run.status, 1) << run.err;
+    std::vector<Json> lines;
+    std::string error;
+    ASSERT_TRUE(ParseJsonLines(run.out, &lines, &error)) << error;
+    ASSERT_EQ(lines.size(), 4u) << run.out;
+    EXPECT_EQ(lines[0].at("outcome").get<std::string>(), "ok");
+    EXPECT_THAT(lines[1].at("error").at("message").get<std::string>(),
+                HasSubstr(fifo + " is a FIFO, not a regular file"));
+    EXPECT_THAT(lines[2].at("error").at("message").get<std::string>(),
+                HasSubstr("its name has 258 bytes, more than the 255"));
+    for (const auto& request : router->Requests()) EXPECT_EQ(request.router, FleetAddress(1));
 }
 
 }  // namespace

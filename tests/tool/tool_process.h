@@ -15,6 +15,7 @@ namespace wr745n::tool_testing {
 
 struct ToolRun {
     int status = -1;  // exit status, or 128 + signal
+    bool dumped_core = false;
     std::string out;
     std::string err;
     double seconds = 0;
@@ -26,6 +27,17 @@ struct ToolCall {
     std::string input;                     // standard input (a pipe), then end of file
     // Called once while the child runs, e.g. to look at /proc/<pid>/cmdline.
     std::function<void(pid_t)> while_running;
+    // A child still running after this long is killed (SIGKILL); 0: never.
+    std::chrono::seconds limit{0};
+    // Standard output, and standard error, are closed once this many lines
+    // were read from them, as `| head -N` does; 0: read to the end.
+    size_t output_lines = 0;
+    size_t error_lines = 0;
+    // Started without these capabilities (dropped from its bounding set),
+    // as a user's program is.
+    std::vector<int> without_capabilities = {};
+    // Started with no limit on its core file size, in this directory.
+    std::string core_directory = {};
 };
 
 // Runs wr745nctl. Whatever it prints with --json is checked against the

@@ -2,10 +2,16 @@
 // for, typed without echo; and the questions asked before a reboot or reset.
 #include <gmock/gmock.h>
 
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "peer_access.h"
 #include "tool_test.h"
 
 namespace wr745n::tool_testing {
@@ -83,6 +89,86 @@ TEST_F(ToolTest, NoSecretStandsOnTheArgumentListOrInTheEnvironment) {
     }
 }
 
+// Both variables are taken out of the environment at start, whether or not
+// the command uses them: a command that never reads WR745N_SECRET must not
+// leave it in /proc/PID/environ for its whole run.
+TEST_F(ToolTest, SecretVariablesLeaveTheEnvironmentWhetherUsedOrNot) {
+    auto options = OneRouter();
+    options.latency = std::chrono::milliseconds(150);
+    StartRouters(options);
+    const std::string unused_secret = "never-used-secret-8";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"the password from its file", {"--password-file", password_file, kAddress, "info"}},
+        {"the password from its variable", {kAddress, "info"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        router->ClearRequests();
+        std::string environment;
+        const ToolRun run =
+            RunTool({c.args,
+                     {"WR745N_PASSWORD=" + kAdminPassword, "WR745N_SECRET=" + unused_secret},
+                     {},
+                     [&](pid_t pid) {
+                         EXPECT_TRUE(router->WaitForRequests(1, std::chrono::seconds(10)));
+                         environment = ProcFileOf(pid, "environ");
+                     }});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_THAT(environment, HasSubstr("PATH="));
+        EXPECT_THAT(environment, Not(HasSubstr(unused_secret)));
+        EXPECT_THAT(environment, Not(HasSubstr(kAdminPassword)));
+    }
+}
+
+// From its start the tool writes no core file (here one would land in the
+// directory it runs in) and no other process of the user may read its
+// memory or environment: SIGABRT while it holds the password leaves nothing.
+TEST_F(ToolTest, HoldsItsSecretsWhereNoCoreFileOrOtherProcessReachesThem) {
+    const std::string backup = directory + "/backup.json";
+    ASSERT_EQ(Tool({kAddress, "backup", "--output", backup}).status, 0);
+    const std::string cores = directory + "/cores";
+    ASSERT_EQ(mkdir(cores.c_str(), 0700), 0);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        {"a new key", {"--password-file", password_file, kAddress, "wifi", "key"}},
+        {"a restore with its backup's key and PPPoE password",
+         {"--password-file", password_file, "--yes", kAddress, "restore", backup}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto options = OneRouter();
+        options.latency = std::chrono::seconds(2);
+        StartRouters(options);
+        router->Mutate([](emulator::RouterState& state) { state.channel = 11; });
+        ToolCall call{c.args, {"WR745N_SECRET=core-held-key-77"}, {}, [&](pid_t pid) {
+                          EXPECT_TRUE(router->WaitForRequests(1, std::chrono::seconds(10)));
+                          for (const char* entry : {"mem", "environ", "maps"}) {
+                              EXPECT_FALSE(wr745n::testing::PeerMayRead(pid, entry)) << entry;
+                          }
+                          EXPECT_THAT(wr745n::testing::CoreFileLimit(pid),
+                                      ::testing::MatchesRegex("Max core file size +0 +0 +bytes *"));
+                          kill(pid, SIGABRT);
+                      }};
+        // Started as a user's program is, without the capability to trace
+        // any process, and allowed any core file size.
+        call.without_capabilities = {CAP_SYS_PTRACE};
+        call.core_directory = cores;
+        const ToolRun run = RunTool(call);
+        EXPECT_EQ(run.status, 128 + SIGABRT) << run.err;
+        EXPECT_FALSE(run.dumped_core);
+        EXPECT_TRUE(std::filesystem::is_empty(cores));
+    }
+}
+
+// Only a regular file's first line is read, up to the limit: a device or a
+// directory is refused before it is read from.
 TEST_F(ToolTest, SecretFilesAreReadWithALimit) {
     const std::string long_line = WriteFile("long", std::string(10000, 's') + "\n");
     struct Case {
@@ -91,13 +177,13 @@ TEST_F(ToolTest, SecretFilesAreReadWithALimit) {
     };
     const Case cases[] = {
         {{"--password-file", "/dev/zero", kAddress, "info"},
-         "secret file /dev/zero is longer than 4096 bytes"},
+         "secret file /dev/zero is a character device, not a regular file"},
         {{"--password-file", long_line, kAddress, "info"},
          "secret file " + long_line + " is longer than 4096 bytes"},
         {{"--password-file", password_file, "--secret-file", "/dev/zero", kAddress, "wifi", "key"},
-         "secret file /dev/zero is longer than 4096 bytes"},
+         "secret file /dev/zero is a character device, not a regular file"},
         {{"--password-file", directory, kAddress, "info"},
-         "cannot read the secret file " + directory},
+         "secret file " + directory + " is a directory, not a regular file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);

@@ -1,7 +1,6 @@
 // wr745n-exporter: Prometheus metrics of TL-WR745N routers, one router per
 // /probe request, through the plug-in.
 #include <curl/curl.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 #include <zolvex/wr745n_version.h>
 
@@ -12,6 +11,7 @@
 #include "command_line.h"
 #include "exporter_metrics.h"
 #include "exporter_server.h"
+#include "host/core_dumps.h"
 #include "host/memory_return.h"
 #include "host/module_loader.h"
 #include "host/open_file_room.h"
@@ -157,7 +157,10 @@ int Run(int argc, char** argv) {
     // From here on the process holds the routers' passwords: no core dump
     // may write them out, and no other user's process may read them through
     // ptrace or /proc.
-    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    if (!wr745n::host::ForbidCoreDumps()) {
+        std::fprintf(stderr, "wr745n-exporter: cannot keep the passwords out of core dumps\n");
+        return 1;
+    }
     const SettingsSources sources{line.config_path, line.listen, line.web_config_path};
     if (line.check_config) {
         const auto warn = [](const std::string& text) {

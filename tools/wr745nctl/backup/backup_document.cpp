@@ -13,6 +13,7 @@
 #include "core/router_names.h"
 #include "core/usage_error.h"
 #include "core/wireless_key.h"
+#include "input/operator_file.h"
 #include "input/secret_sources.h"
 #include "output/json_writer.h"
 #include "output/report_output.h"
@@ -296,6 +297,9 @@ RouterSettings ParseBackup(const std::string& text, const std::string& path) {
 }
 
 RouterSettings ReadBackupFile(const std::string& path) {
+    // Whoever may change the file, or put another in its place, decides
+    // what is written to the router.
+    CheckOperatorFile(path, "the backup file");
     WarnIfOthersMayRead(path);
     return ParseBackup(ReadWholeFile(path), path);
 }

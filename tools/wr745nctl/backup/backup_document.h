@@ -26,8 +26,10 @@ std::string BackupJson(const std::string& address, const RouterSettings& setting
 // the file and the member that is missing or wrong.
 RouterSettings ParseBackup(const std::string& text, const std::string& path);
 
-// The document in `path`, at most kMaxBackupBytes, as ParseBackup reads it.
-// Warns on standard error when others may read the file.
+// The document in `path`, at most kMaxBackupBytes, as ParseBackup reads it,
+// once the file has passed the checks of operator_file.h (a regular file
+// that only the user or root may change, in a directory likewise). Warns
+// on standard error when others may read the file.
 RouterSettings ReadBackupFile(const std::string& path);
 
 // DIR/ADDRESS.json: where a fleet backup puts one router's document.

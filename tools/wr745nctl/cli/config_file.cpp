@@ -51,8 +51,10 @@ std::string AbsoluteDirectory(const char* variable) {
 // A file the configuration names, as the tool opens it.
 std::string ResolvePath(const std::string& value, const fs::path& config_directory) {
     if (value.starts_with("~/")) {
+        // As a shell reads it: "~//x" is x in the home directory, where
+        // joining paths would make it /x.
         const std::string home = AbsoluteDirectory("HOME");
-        if (!home.empty()) return (fs::path(home) / value.substr(2)).string();
+        if (!home.empty()) return home + value.substr(1);
     }
     const fs::path path(value);
     return path.is_absolute() ? value : (config_directory / path).string();

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <zolvex/wr745n_version.h>
 
+#include <csignal>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -14,6 +15,9 @@
 #include "core/exit_status.h"
 #include "core/usage_error.h"
 #include "fleet/fleet_mode.h"
+#include "host/core_dumps.h"
+#include "input/secret_sources.h"
+#include "output/print.h"
 #include "output/visible_text.h"
 #include "single/single_router.h"
 
@@ -92,6 +96,16 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int Main(int argc, char** argv) {
+    // Before the first secret is read (the environment's, then any file's
+    // or the terminal's), and for as long as the process holds them.
+    if (!host::ForbidCoreDumps()) {
+        PrintError("cannot keep the secrets out of core dumps: the kernel refused");
+        return kExitOperationFailed;
+    }
+    TakeSecretVariables();
+    // A reader that went away shows as a failed write (output/print.h):
+    // nothing more is written there, and the run goes on to its end.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return Run(argc, argv);
     } catch (const UsageError& error) {

@@ -5,7 +5,7 @@
 namespace wr745n::ctl {
 
 host::WatchedSignals StopSignalsFor(std::function<void(int signal_number)> on_stop) {
-    return {{SIGINT, SIGTERM},
+    return {{SIGINT, SIGTERM, SIGHUP},
             std::move(on_stop),
             {},
             {},

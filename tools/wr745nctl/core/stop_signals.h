@@ -8,7 +8,8 @@
 
 namespace wr745n::ctl {
 
-// SIGINT and SIGTERM: `on_stop` with the first.
+// SIGINT, SIGTERM and SIGHUP (a closed terminal or ssh session ends a run
+// as SIGTERM does, with its record): `on_stop` with the first.
 host::WatchedSignals StopSignalsFor(std::function<void(int signal_number)> on_stop);
 
 }  // namespace wr745n::ctl

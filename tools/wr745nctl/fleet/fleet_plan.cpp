@@ -1,8 +1,11 @@
 #include "fleet/fleet_plan.h"
 
-#include <filesystem>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <map>
 #include <span>
+#include <system_error>
 
 #include "commands/invocation.h"
 #include "commands/new_secret.h"
@@ -10,6 +13,7 @@
 #include "fleet/fleet_shard.h"
 #include "fleet/values_file.h"
 #include "input/csv_file.h"
+#include "input/operator_file.h"
 #include "input/secret_sources.h"
 
 namespace wr745n::ctl {
@@ -18,7 +22,8 @@ namespace {
 
 // A command that does not run in fleet mode says so; a command that writes
 // a file writes one per router into --output-dir, which is made readable by
-// its owner only when it does not exist.
+// its owner only when it does not exist, and must otherwise be one that no
+// other user may put files in (operator_file.h).
 void CheckFleetOutput(const CliOptions& options, const CommandDef& command) {
     if (!command.not_in_fleet.empty()) throw UsageError(std::string(command.not_in_fleet), "fleet");
     if (!options.output_file.empty()) {
@@ -28,14 +33,14 @@ void CheckFleetOutput(const CliOptions& options, const CommandDef& command) {
     if (options.output_dir.empty()) {
         throw UsageError("fleet backup needs --output-dir DIR: one file per router", "fleet");
     }
-    std::error_code error;
-    if (std::filesystem::create_directory(options.output_dir, error)) {
-        std::filesystem::permissions(options.output_dir, std::filesystem::perms::owner_all, error);
-    }
-    if (!std::filesystem::is_directory(options.output_dir, error)) {
+    // Made with its mode at once: no moment in which others may write to it.
+    if (mkdir(options.output_dir.c_str(), 0700) != 0 && errno != EEXIST) {
         throw UsageError(
-            "--output-dir " + options.output_dir + " is no directory this tool can make", "fleet");
+            "--output-dir " + options.output_dir +
+                " is no directory this tool can make: " + std::generic_category().message(errno),
+            "fleet");
     }
+    CheckOperatorDirectory(options.output_dir, "the backup directory", "fleet");
 }
 
 // Only the routers of the shard, and their changes.

@@ -29,8 +29,8 @@ FleetReport::FleetReport(const CliOptions& options, std::string command, bool pr
             [this](const std::string& text) { ToStandardOutput(text); }) {}
 
 void FleetReport::ToStandardOutput(const std::string& text) const {
-    if (progress_shown_) std::fputs("\r\x1b[K", stderr);
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (progress_shown_) Write(stderr, "\r\x1b[K");
+    Write(stdout, text);
 }
 
 void FleetReport::Add(FleetRow row) {
@@ -47,7 +47,7 @@ void FleetReport::Add(FleetRow row) {
     }
 }
 
-void FleetReport::Flush() { std::fflush(stdout); }
+void FleetReport::Flush() { wr745n::ctl::Flush(stdout); }
 
 int FleetReport::Finish(double seconds, int stop_signal) {
     const std::string stopped_by = stop_signal != 0 ? host::SignalName(stop_signal) : "";
@@ -56,7 +56,7 @@ int FleetReport::Finish(double seconds, int stop_signal) {
         shard.count > 1 ? std::to_string(shard.index) + "/" + std::to_string(shard.count) : "";
     switch (options_.format) {
         case OutputFormat::Json:
-            Print(stdout, FleetJsonSummary(command_, tally_, seconds, stopped_by, shard_run));
+            PrintRecord(FleetJsonSummary(command_, tally_, seconds, stopped_by, shard_run));
             break;
         case OutputFormat::Csv:
             rows_.Finish();
@@ -66,8 +66,7 @@ int FleetReport::Finish(double seconds, int stop_signal) {
             break;
         case OutputFormat::Text:
             rows_.Finish();
-            std::fputc('\n', stdout);
-            Print(stdout, FleetSummaryText(tally_, seconds, stopped_by, shard_run));
+            PrintRecord("\n" + FleetSummaryText(tally_, seconds, stopped_by, shard_run));
             break;
     }
     if (stop_signal != 0) return host::SignalExitStatus(stop_signal);

@@ -7,6 +7,8 @@
 #include <cstdio>
 
 #include "backup/backup_document.h"
+#include "backup/private_file.h"
+#include "commands/backup_command.h"
 #include "commands/command_call.h"
 #include "core/stop_signals.h"
 #include "fleet/fleet_runner.h"
@@ -87,8 +89,19 @@ FleetRunEnd RunFleetRouters(const CliOptions& options, const FleetPlan& plan,
     FleetRunner runner(count, options.jobs,
                        std::chrono::milliseconds(static_cast<long long>(timeout_seconds * 1000)));
     // Before the first thread: Ctrl-C stops the run but keeps its record.
-    const host::SignalWatcher signals(StopSignalsFor([&runner](int) { runner.Stop(); }));
+    const host::SignalWatcher signals(StopSignalsFor([&runner](int) {
+        // Before the routers under way are handed on: each one's backup is
+        // then either in place or never will be, and no temporary file stays.
+        StopPrivateFileWrites();
+        runner.Stop();
+    }));
 
+    // backup: the router's file in --output-dir; empty for other commands.
+    const auto backup_file = [&](size_t index) {
+        return options.output_dir.empty()
+                   ? std::string()
+                   : BackupFileIn(options.output_dir, plan.entries[index].address);
+    };
     const auto task = [&](size_t index) {
         if (!plan.changes.empty()) {
             const RouterChange& change = plan.changes[index];
@@ -98,8 +111,12 @@ FleetRunEnd RunFleetRouters(const CliOptions& options, const FleetPlan& plan,
         }
         CommandContext context =
             ContextFor(routers.module, routers.logins[index], options, routers.new_secret);
-        if (!options.output_dir.empty()) {
-            context.output_file = BackupFileIn(options.output_dir, plan.entries[index].address);
+        context.output_file = backup_file(index);
+        if (!context.output_file.empty()) {
+            // Before the router is contacted: a name too long for the
+            // directory, or a device at the path, would fail only after it.
+            std::string problem = PrivateFileProblem(context.output_file);
+            if (!problem.empty()) return Failure(FailureKind::OperationFailed, std::move(problem));
         }
         return CallRouter(plan.invocation, context);
     };
@@ -108,9 +125,16 @@ FleetRunEnd RunFleetRouters(const CliOptions& options, const FleetPlan& plan,
     runner.Run(
         task, [&](size_t, bool failed) { progress.Count(failed); },
         [&](size_t index, FleetSlot slot) {
-            report.Add(
-                {plan.entries[index].address, SlotOutcome(std::move(slot), timeout_seconds,
-                                                          host::SignalName(signals.first_stop()))});
+            const std::string& address = plan.entries[index].address;
+            // A backup renamed into place before its call was given up or
+            // stopped is done; one that was not never will be.
+            const std::string file = backup_file(index);
+            const bool in_place =
+                (slot.ending == Ending::Interrupted || slot.ending == Ending::TimedOut) &&
+                !file.empty() && SettlePrivateFile(file);
+            report.Add({address, in_place ? RouterOutcome{BackupWritten(address, file), {}, 0}
+                                          : SlotOutcome(std::move(slot), timeout_seconds,
+                                                        host::SignalName(signals.first_stop()))});
         },
         [&] {
             report.Flush();

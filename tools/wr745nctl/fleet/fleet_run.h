@@ -20,7 +20,7 @@ struct FleetRouters {
 
 struct FleetRunEnd {
     double seconds = 0;
-    int stop_signal = 0;  // SIGINT or SIGTERM that stopped the run; 0 when none did
+    int stop_signal = 0;  // SIGINT, SIGTERM or SIGHUP that stopped the run; 0 when none did
     // A given-up or interrupted call still runs in the module on the run's
     // data: the process must end without unwinding under it.
     bool abandoned = false;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "output/print.h"
+
 namespace wr745n::ctl {
 
 namespace {
@@ -27,16 +29,16 @@ void ProgressBar::Draw(bool force) {
     bar.append(kBarWidth - filled, '.');
     const double seconds = std::chrono::duration<double>(now - start_).count();
     // \r and erase-to-end-of-line: redraw in place.
-    std::fprintf(stderr, "\r[%s] %zu/%zu routers, %zu failed, %.1f s\x1b[K", bar.c_str(), done_,
-                 total_, failed_, seconds);
-    std::fflush(stderr);
+    char line[160];
+    std::snprintf(line, sizeof line, "\r[%s] %zu/%zu routers, %zu failed, %.1f s\x1b[K",
+                  bar.c_str(), done_, total_, failed_, seconds);
+    Print(stderr, line);
 }
 
 void ProgressBar::Finish() {
     if (!enabled_) return;
     Draw(true);
-    std::fputc('\n', stderr);
-    std::fflush(stderr);
+    Print(stderr, "\n");
 }
 
 }  // namespace wr745n::ctl

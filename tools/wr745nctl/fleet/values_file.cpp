@@ -4,6 +4,7 @@
 #include "core/usage_error.h"
 #include "fleet/inventory.h"
 #include "input/csv_file.h"
+#include "input/operator_file.h"
 #include "input/router_address.h"
 
 namespace wr745n::ctl {
@@ -31,6 +32,8 @@ const RouterValues* ValuesFile::Find(const std::string& address) const {
 }
 
 ValuesFile ReadValuesFile(const std::string& path) {
+    // Standard input aside, the file decides what is sent to every router.
+    if (path != kFromStandardInput) CheckOperatorFile(path, "the values file", "fleet");
     ValuesFile values;
     values.path = path;
     // Field by field: the column it fills, or none for the address.

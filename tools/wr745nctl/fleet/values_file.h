@@ -38,10 +38,11 @@ struct ValuesFile {
     const RouterValues* Find(const std::string& address) const;
 };
 
-// Read as the inventory is (csv_file.h). Throws UsageError naming file and
-// line: no heading, an unknown or repeated column, no address column, a
-// row with more fields than the heading, a cell with a control character,
-// a bad address, an address named twice.
+// Read as the inventory is (csv_file.h), once the file has passed the
+// checks of operator_file.h ("-", standard input, aside). Throws UsageError
+// naming file and line: no heading, an unknown or repeated column, no
+// address column, a row with more fields than the heading, a cell with a
+// control character, a bad address, an address named twice.
 ValuesFile ReadValuesFile(const std::string& path);
 
 }  // namespace wr745n::ctl

@@ -8,10 +8,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/usage_error.h"
 #include "host/secret_file.h"
+#include "input/operator_file.h"
 #include "output/visible_text.h"
 
 namespace wr745n::ctl {
@@ -44,6 +47,27 @@ void EraseVariable(const char* name) {
     for (char* entry : entries) std::memset(entry, 0, std::strlen(entry));
 }
 
+// The secrets the environment gave, taken out of it at start.
+struct VariableSecrets {
+    std::optional<std::string> password;
+    std::optional<std::string> secret;
+};
+
+VariableSecrets& TakenVariables() {
+    static VariableSecrets taken;
+    return taken;
+}
+
+// The variable's value, once; it is then gone from the environment.
+std::optional<std::string> Take(const char* name) {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): read before any thread starts
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    std::string taken = value;
+    EraseVariable(name);
+    return taken;
+}
+
 void StripLineEnd(std::string* line) {
     if (!line->empty() && line->back() == '\n') line->pop_back();
     if (!line->empty() && line->back() == '\r') line->pop_back();
@@ -52,7 +76,11 @@ void StripLineEnd(std::string* line) {
 }  // namespace
 
 std::string ReadSecretFile(const std::string& path) {
-    const wr745n::host::SecretFileRead read = wr745n::host::ReadSecretFile(path);
+    CheckOperatorFile(path, "the secret file");
+    // Opened as no regular file would not block: whatever took its place
+    // since the check is refused too.
+    const wr745n::host::SecretFileRead read =
+        wr745n::host::ReadSecretFile(path, {"secret", true, false});
     if (read.others_may_read) {
         std::fprintf(stderr, "wr745nctl: warning: %s\n",
                      VisibleText(wr745n::host::OthersMayReadWarning(path)).c_str());
@@ -93,14 +121,18 @@ bool PromptHidden(const std::string& prompt, std::string* answer) {
     return true;
 }
 
+void TakeSecretVariables() {
+    VariableSecrets& taken = TakenVariables();
+    taken.password = Take(kPasswordVariable);
+    taken.secret = Take(kSecretVariable);
+}
+
 std::string ObtainSecret(const SecretSource& source) {
     if (!source.file.empty()) return ReadSecretFile(source.file);
-    if (const char* value = std::getenv(source.variable); value != nullptr) {
-        // Read once; nothing started later inherits it, nothing shows it.
-        std::string secret = value;
-        EraseVariable(source.variable);
-        return secret;
-    }
+    const VariableSecrets& taken = TakenVariables();
+    const std::optional<std::string>& from_variable =
+        source.variable == std::string_view(kPasswordVariable) ? taken.password : taken.secret;
+    if (from_variable) return *from_variable;
     std::string secret;
     if (!isatty(STDIN_FILENO)) {
         throw UsageError("no source for " + source.what + ": give " + source.file_option +

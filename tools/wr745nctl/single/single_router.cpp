@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "backup/private_file.h"
 #include "commands/command_call.h"
 #include "commands/invocation.h"
 #include "commands/new_secret.h"
@@ -73,14 +74,8 @@ struct Ended {
     bool abandoned = false;
 };
 
-Ended CallWithin(const Invocation& invocation, const CommandContext& context,
-                 double limit_seconds) {
-    if (limit_seconds <= 0) return {CallRouter(invocation, context)};
-    std::optional<RouterOutcome> outcome = host::CallWithDeadline<RouterOutcome>(
-        [&] { return CallRouter(invocation, context); },
-        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(limit_seconds)));
-    if (outcome) return {std::move(*outcome)};
+// A call given up after `limit_seconds`: it stays behind in the module.
+Ended TimedOut(double limit_seconds) {
     Ended timed;
     char text[160];
     std::snprintf(text, sizeof text,
@@ -93,12 +88,29 @@ Ended CallWithin(const Invocation& invocation, const CommandContext& context,
     return timed;
 }
 
+Ended CallWithin(const Invocation& invocation, const CommandContext& context,
+                 double limit_seconds) {
+    if (limit_seconds <= 0) return {CallRouter(invocation, context)};
+    std::optional<RouterOutcome> outcome = host::CallWithDeadline<RouterOutcome>(
+        [&] { return CallRouter(invocation, context); },
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(limit_seconds)));
+    if (outcome) return {std::move(*outcome)};
+    return TimedOut(limit_seconds);
+}
+
 // A command's document that holds secrets (a backup) goes to a terminal, a
 // pipe or a file the shell creates with the umask only when
-// --show-secrets asks for that.
-void RefuseSecretsToStandardOutput(const CliOptions& options, const Invocation& invocation) {
-    if (!invocation.command->writes_file || !options.output_file.empty()) return;
+// --show-secrets asks for that. A file it is to write is checked before the
+// router is contacted.
+void CheckWhereTheDocumentGoes(const CliOptions& options, const Invocation& invocation) {
+    if (!invocation.command->writes_file) return;
     const std::string topic(invocation.command->name);
+    if (!options.output_file.empty()) {
+        const std::string problem = PrivateFileProblem(options.output_file);
+        if (!problem.empty()) throw UsageError("--output: " + problem, topic);
+        return;
+    }
     if (!options.show_secrets) {
         throw UsageError(
             "a backup holds the wireless key and the PPPoE password: write it to a file "
@@ -115,12 +127,14 @@ void PrintOutcome(const CliOptions& options, const std::string& address,
     const bool ok = !outcome.failure;
     const Report& report = outcome.result.report;
     const bool report_shown = ok || report.shown_on_failure;
+    // On standard error when standard output is closed: a restore's table
+    // is not lost with a reader that went away.
     if (ok && !outcome.result.document.empty()) {
-        Print(stdout, outcome.result.document);
+        PrintRecord(outcome.result.document);
     } else if (options.format == OutputFormat::Json) {
-        Print(stdout, JsonDocument(address, invocation, outcome));
+        PrintRecord(JsonDocument(address, invocation, outcome));
     } else if (report_shown) {
-        Print(stdout, options.format == OutputFormat::Csv ? CsvReport(report) : TextReport(report));
+        PrintRecord(options.format == OutputFormat::Csv ? CsvReport(report) : TextReport(report));
     }
     if (!ok) PrintError(outcome.failure->message);
 }
@@ -132,7 +146,7 @@ int RunSingleRouter(const CliOptions& options) {
     const Invocation invocation =
         ParseInvocation(std::span<const std::string>(options.words).subspan(1), options);
     CheckRouterAddress(address);
-    RefuseSecretsToStandardOutput(options, invocation);
+    CheckWhereTheDocumentGoes(options, invocation);
 
     Module module;
     std::string load_error;
@@ -154,11 +168,16 @@ int RunSingleRouter(const CliOptions& options) {
     }
 
     // A command of change after change, each bounded by --wait, keeps its
-    // record when a signal stops it; --timeout does not apply to it.
+    // record when a signal stops it; --timeout does not apply to it. A
+    // backup into a file, stopped or given up, leaves no temporary file.
     Ended ended;
-    if (invocation.command->change_log != nullptr && !options.dry_run) {
-        StoppableOutcome stoppable = CallStoppable(invocation, context);
-        ended = {std::move(stoppable.outcome), stoppable.stop_signal, stoppable.abandoned};
+    const bool keeps_record = invocation.command->change_log != nullptr && !options.dry_run;
+    if (keeps_record || !context.output_file.empty()) {
+        const double limit = keeps_record ? 0 : options.timeout_seconds.value_or(0);
+        StoppableOutcome stoppable = CallStoppable(invocation, context, limit);
+        ended = stoppable.timed_out ? TimedOut(limit)
+                                    : Ended{std::move(stoppable.outcome), stoppable.stop_signal,
+                                            stoppable.abandoned};
     } else {
         ended = CallWithin(invocation, context, options.timeout_seconds.value_or(0));
     }

@@ -1,9 +1,9 @@
-#include "core_dumps.h"
+#include "host/core_dumps.h"
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
-namespace wr745n::emulator {
+namespace wr745n::host {
 
 bool ForbidCoreDumps() {
     // Non-dumpable alone still lets a kernel set to dump such processes for
@@ -13,4 +13,4 @@ bool ForbidCoreDumps() {
     return ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0 && limited;
 }
 
-}  // namespace wr745n::emulator
+}  // namespace wr745n::host
