@@ -68,8 +68,7 @@ CommandResult RunWanType(const Invocation& invocation, const CommandContext& c) 
         return Failed({},
                       "switching the connection type to " + RequestedTypeName(invocation.number));
     }
-    return Done({}, "connection type set to " + RequestedTypeName(invocation.number) +
-                        "; the router reboots");
+    return Done({}, "connection type set to " + RequestedTypeName(invocation.number));
 }
 
 CommandResult RunWanAccount(const Invocation& invocation, const CommandContext& c) {
@@ -78,8 +77,7 @@ CommandResult RunWanAccount(const Invocation& invocation, const CommandContext& 
                                  c.new_secret.c_str()) != 0) {
         return Failed({}, "setting the PPPoE account");
     }
-    return Done({}, "PPPoE account set to " + invocation.shown_text +
-                        " (connection type PPPoE); the router reboots");
+    return Done({}, "PPPoE account set to " + invocation.shown_text + " (connection type PPPoE)");
 }
 
 }  // namespace wr745n::ctl

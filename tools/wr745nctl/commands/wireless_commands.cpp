@@ -85,7 +85,7 @@ CommandResult RunWifiName(const Invocation& invocation, const CommandContext& c)
     if (c.module.SetWifiSSID(l.address, l.user, l.password, invocation.text.c_str()) != 0) {
         return Failed({}, "setting the network name", OffHint(c));
     }
-    return Done({}, "network name set to " + invocation.shown_text + "; the router reboots");
+    return Done({}, "network name set to " + invocation.shown_text);
 }
 
 CommandResult RunWifiChannel(const Invocation& invocation, const CommandContext& c) {
@@ -93,7 +93,7 @@ CommandResult RunWifiChannel(const Invocation& invocation, const CommandContext&
     if (c.module.SetWifiChannel(l.address, l.user, l.password, invocation.number) != 0) {
         return Failed({}, "setting the channel", OffHint(c));
     }
-    return Done({}, "channel set to " + std::to_string(invocation.number) + "; the router reboots");
+    return Done({}, "channel set to " + std::to_string(invocation.number));
 }
 
 CommandResult RunWifiSecurity(const Invocation& invocation, const CommandContext& c) {
@@ -102,8 +102,7 @@ CommandResult RunWifiSecurity(const Invocation& invocation, const CommandContext
                               c.new_secret.c_str()) != 0) {
         return Failed({}, "setting the security mode");
     }
-    return Done(
-        {}, "security mode set to " + SecurityModeName(invocation.number) + "; the router reboots");
+    return Done({}, "security mode set to " + SecurityModeName(invocation.number));
 }
 
 // SetWifiPasswd keeps the mode it reads. The tool reads it first: a key
@@ -133,7 +132,7 @@ CommandResult RunWifiKey(const Invocation&, const CommandContext& c) {
         }
         return Failed(std::move(result), "setting the key");
     }
-    return Done({}, "key set; the router reboots");
+    return Done({}, "key set");
 }
 
 }  // namespace wr745n::ctl
