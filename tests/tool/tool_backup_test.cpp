@@ -175,7 +175,8 @@ TEST_F(BackupTest, ARestoredRouterBacksUpAsBefore) {
 }
 
 // What the dry run says of each setting is what the real run then does, and
-// both end with the same exit status: 1 when a setting is not restored.
+// both end with the same exit status: 1 when a setting is not restored, 0
+// when only what the line gives differs.
 TEST_F(BackupTest, TheDryRunPredictsTheRealRun) {
     ASSERT_EQ(Tool({kAddress, "backup", "--output", backup}).status, 0);
     const std::string saved = ReadFile(backup);
@@ -217,6 +218,27 @@ TEST_F(BackupTest, TheDryRunPredictsTheRealRun) {
              EXPECT_EQ(s.wan_type, 0);
              EXPECT_EQ(s.wan_ip, "100.64.10.77");
          }},
+        {"a dynamic backup onto a router whose lease has changed: shown, not counted",
+         [](auto& s) {
+             s.wan_ip = "100.64.10.77";
+             s.dns1 = "100.64.0.99";
+         },
+         {},
+         {{"wan_addresses", "from-the-line"}},
+         0,
+         [](const auto& s) {
+             EXPECT_EQ(s.wan_type, 0);
+             EXPECT_EQ(s.wan_ip, "100.64.10.77");
+         }},
+        {"a PPPoE backup onto a router whose line gave another address",
+         [](auto& s) {
+             s.wan_type = 2;
+             s.wan_ip = "100.64.10.78";
+         },
+         {{"\"type\":\"dynamic\"", "\"type\":\"pppoe\""}},
+         {{"wan_addresses", "from-the-line"}},
+         0,
+         [](const auto& s) { EXPECT_EQ(s.wan_ip, "100.64.10.78"); }},
         {"a static backup onto a router that holds its addresses",
          [](auto&) {},
          {{"\"type\":\"dynamic\"", "\"type\":\"static\""}},
@@ -250,8 +272,10 @@ TEST_F(BackupTest, TheDryRunPredictsTheRealRun) {
         EXPECT_EQ(planned, c.planned);
         EXPECT_TRUE(Forms(*router).empty());
 
+        // The detailed exit codes give a failed restore its kind's status, 1.
         ToolRun run;
-        const Json restored = ToolJson({"--yes", kAddress, "restore", file}, &run);
+        const Json restored =
+            ToolJson({"--yes", "--exit-codes=detailed", kAddress, "restore", file}, &run);
         EXPECT_EQ(run.status, c.status) << run.err;
         for (const auto& [setting, result] : Results(restored)) {
             const auto predicted = c.planned.find(setting);
@@ -278,7 +302,7 @@ TEST_F(BackupTest, TheDryRunSaysWhatIsHiddenAndTheTableFitsAHundredColumns) {
     EXPECT_EQ(Detail(plan, "pppoe_account"), "password differs");
     // People see the addresses and the reasons wrapped, no word of them cut.
     const ToolRun text = Tool({"--dry-run", kAddress, "restore", backup});
-    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.status, 0) << text.err;
     std::istringstream lines(text.out);
     std::set<std::string> words;
     for (std::string line; std::getline(lines, line);) {

@@ -1,6 +1,7 @@
 #include "backup/restore_run.h"
 
 #include <chrono>
+#include <tuple>
 
 #include "backup/settings_table.h"
 #include "input/csv_file.h"
@@ -79,6 +80,15 @@ std::string ReadAgain(const SettingDef& def, RouterSettings& now, const RestoreT
     return step;
 }
 
+// A setting that differs and cannot be written back: shown as the line's
+// when the line gives it, else not restorable, `why` saying why.
+std::pair<RowState, std::string> Unwritable(const SettingDef& def, const RouterSettings& file,
+                                            std::string why) {
+    const char* line = def.given_by_line != nullptr ? def.given_by_line(file) : nullptr;
+    if (line != nullptr) return {RowState::FromTheLine, line};
+    return {RowState::NotRestorable, std::move(why)};
+}
+
 }  // namespace
 
 std::string OtherRouterDifference(const RouterSettings& file, const RouterSettings& now) {
@@ -115,8 +125,7 @@ std::vector<RestoreRow> PlanRestore(const RouterSettings& file, const RouterSett
         if (def.same(file, now) && !recheck) {
             row.state = RowState::Unchanged;
         } else if (!why.empty()) {
-            row.state = RowState::NotRestorable;
-            row.detail = why;
+            std::tie(row.state, row.detail) = Unwritable(def, file, why);
         } else if (recheck) {
             row.detail = def.changed_by_note;
         } else if (def.hidden_difference != nullptr) {
@@ -171,7 +180,8 @@ void CarryOutRestore(const RouterSettings& file, RouterSettings now, const Resto
             }
             std::string why = def.why_not_restorable(file, now);
             if (!why.empty()) {
-                record.Finish(i, RowState::NotRestorable, "after the changes above, " + why);
+                auto [state, detail] = Unwritable(def, file, "after the changes above, " + why);
+                record.Finish(i, state, std::move(detail));
                 continue;
             }
         }
