@@ -405,6 +405,78 @@ TEST_F(BackupTest, ARestoreGoesThroughSlowRestartsAndFailedReads) {
     }
 }
 
+// A failed read is tried again only when another try may pass: a refused
+// login or another model costs the one read and the one request that asks
+// the router why (a router may lock out after a few refused logins); a
+// page the router answers with an error status is read four times.
+TEST_F(BackupTest, OnlyAReadThatMayPassIsTriedAgain) {
+    ASSERT_EQ(Tool({kAddress, "backup", "--output", backup}).status, 0);
+    const std::string wrong = WriteFile("wrong", "not-the-password\n");
+    const std::string out = directory + "/again.json";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<void(emulator::Emulator&)> prepare;
+        const char* kind;
+        const char* path;  // whose requests are counted; empty: every request
+        size_t requests;
+    };
+    const auto other_model = [](emulator::Emulator& r) {
+        r.Mutate([](auto& s) { s.model = "TL-WR841N"; });
+    };
+    const auto failing_page = [](emulator::Emulator& r) {
+        r.SetFault(wr745n::testing::kNetworkPage, {emulator::Fault::Kind::Status, 500});
+    };
+    const Case cases[] = {
+        {"backup, wrong password",
+         {"--password-file", wrong, kAddress, "backup", "--output", out},
+         nullptr,
+         "credentials-refused",
+         "",
+         2},
+        {"restore, wrong password",
+         {"--password-file", wrong, "--yes", kAddress, "restore", backup},
+         nullptr,
+         "credentials-refused",
+         "",
+         2},
+        {"restore's dry run, wrong password",
+         {"--password-file", wrong, "--dry-run", kAddress, "restore", backup},
+         nullptr,
+         "credentials-refused",
+         "",
+         2},
+        {"backup, another model",
+         {kAddress, "backup", "--output", out},
+         other_model,
+         "other-model",
+         "",
+         2},
+        {"backup, a page answered with status 500",
+         {kAddress, "backup", "--output", out},
+         failing_page,
+         "failed",
+         wr745n::testing::kNetworkPage,
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRouters(OneRouterThatRestarts());
+        if (c.prepare) c.prepare(*router);
+        ToolRun run;
+        const Json document = ToolJson(c.args, &run);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(document.at("error").at("kind").get<std::string>(), c.kind) << run.err;
+        size_t requests = 0;
+        for (const auto& request : router->Requests()) {
+            const std::string path = request.target.substr(0, request.target.find('?'));
+            requests += std::string_view(c.path).empty() || path == c.path;
+        }
+        EXPECT_EQ(requests, c.requests);
+        EXPECT_TRUE(Forms(*router).empty());
+    }
+}
+
 TEST_F(BackupTest, AFaultInTheMiddleLeavesATrueRecord) {
     struct Case {
         const char* name;

@@ -51,8 +51,8 @@ std::pair<RowState, std::string> Apply(const SettingDef& def, const RouterSettin
         std::string why = AwaitRestart(target.login, target.wait_seconds);
         if (!why.empty()) return {RowState::Failed, std::move(why)};
     }
-    const std::string step = ReadSetting(def.setting, target.module, target.login, &now);
-    if (!step.empty()) return {RowState::Failed, "sent, but " + step + " back failed"};
+    const ReadOutcome read = ReadSetting(def.setting, target.module, target.login, &now);
+    if (read.Failed()) return {RowState::Failed, "sent, but " + read.step + " back failed" + read.Why()};
     if (!def.same(file, now)) {
         return {RowState::Failed, "sent, but it reads back as " + def.shown(now)};
     }
@@ -71,13 +71,13 @@ std::string SwitchWirelessOn(RouterSettings& now, const RestoreTarget& target) {
 
 // What the router holds of `def` now, with the setting that decides whether
 // it can be written back: read again after earlier changes. The step that
-// failed, or empty.
-std::string ReadAgain(const SettingDef& def, RouterSettings& now, const RestoreTarget& target) {
-    std::string step = ReadSetting(def.setting, target.module, target.login, &now);
-    if (step.empty() && def.judged_with) {
-        step = ReadSetting(*def.judged_with, target.module, target.login, &now);
+// failed, or none.
+ReadOutcome ReadAgain(const SettingDef& def, RouterSettings& now, const RestoreTarget& target) {
+    ReadOutcome read = ReadSetting(def.setting, target.module, target.login, &now);
+    if (!read.Failed() && def.judged_with) {
+        read = ReadSetting(*def.judged_with, target.module, target.login, &now);
     }
-    return step;
+    return read;
 }
 
 // A setting that differs and cannot be written back: shown as the line's
@@ -167,9 +167,9 @@ void CarryOutRestore(const RouterSettings& file, RouterSettings now, const Resto
         if (changed_before) {
             // An earlier change may have changed this one too, or what
             // decides whether it can be written back.
-            const std::string step = ReadAgain(def, now, target);
-            if (!step.empty()) {
-                record.Finish(i, RowState::Failed, step + " failed");
+            const ReadOutcome read = ReadAgain(def, now, target);
+            if (read.Failed()) {
+                record.Finish(i, RowState::Failed, read.step + " failed" + read.Why());
                 failed = true;
                 continue;
             }

@@ -87,8 +87,12 @@ std::shared_ptr<ChangeLog> MakeRestoreLog() { return std::make_shared<RestoreLog
 
 CommandResult RunRestore(const Invocation& invocation, const CommandContext& c) {
     RouterSettings now;
-    const std::string step = ReadRouterSettings(c.module, c.login, &now);
-    if (!step.empty()) return Failed({}, step);
+    ReadOutcome read = ReadRouterSettings(c.module, c.login, &now);
+    if (read.Failed()) {
+        CommandResult failed;
+        failed.diagnosis = std::move(read.diagnosis);
+        return Failed(std::move(failed), read.step);
+    }
     std::optional<Field> other = OtherRouter(invocation, now);
     RestoreLog local;
     auto* log = dynamic_cast<RestoreLog*>(c.change_log);
@@ -112,8 +116,12 @@ ChangeDescription DescribeRestore(const Invocation& invocation, const CommandCon
     ChangeDescription change{
         "the settings marked would-apply, one after another", {}, false, {}, {}};
     RouterSettings now;
-    change.failed_step = ReadRouterSettings(c.module, c.login, &now);
-    if (!change.failed_step.empty()) return change;
+    ReadOutcome read = ReadRouterSettings(c.module, c.login, &now);
+    if (read.Failed()) {
+        change.failed_step = std::move(read.step);
+        change.diagnosis = std::move(read.diagnosis);
+        return change;
+    }
     if (std::optional<Field> other = OtherRouter(invocation, now)) {
         change.values.push_back(std::move(*other));
     }
