@@ -24,11 +24,11 @@ std::string AddressesShown(const RS& s) {
 }
 
 constexpr BackupMember kEnabledMembers[] = {{kWirelessOn, MemberKind::Flag, &RS::enabled}};
-constexpr BackupMember kNameMembers[] = {{kNetworkName, MemberKind::Text, &RS::name}};
+constexpr BackupMember kNameMembers[] = {{kNetworkName, MemberKind::Text, &RS::name, true}};
 constexpr BackupMember kChannelMembers[] = {{kChannel, MemberKind::Channel, &RS::channel}};
 constexpr BackupMember kSecurityMembers[] = {
     {kSecurity, MemberKind::SecurityMode, &RS::security},
-    {kWirelessKey, MemberKind::Text, &RS::key},
+    {kWirelessKey, MemberKind::Text, &RS::key, true},
 };
 constexpr BackupMember kWanTypeMembers[] = {
     {kConnectionType, MemberKind::ConnectionType, &RS::wan_type}};
@@ -38,8 +38,8 @@ constexpr BackupMember kWanAddressMembers[] = {
     {kDns2, MemberKind::Text, &RS::dns2},
 };
 constexpr BackupMember kAccountMembers[] = {
-    {kPppoeAccount, MemberKind::Text, &RS::account},
-    {kPppoePassword, MemberKind::Text, &RS::password},
+    {kPppoeAccount, MemberKind::Text, &RS::account, true},
+    {kPppoePassword, MemberKind::Text, &RS::password, true},
 };
 
 // The reads return the step that failed, or empty.

@@ -33,6 +33,9 @@ struct BackupMember {
     MemberKind kind;
     std::variant<bool RouterSettings::*, int RouterSettings::*, std::string RouterSettings::*>
         field;
+    // A text the router's page holds in quotes, where no comma can stand
+    // (core/quoted_text.h).
+    bool quoted = false;
 };
 
 struct SettingDef {
