@@ -1,6 +1,7 @@
 // Ten thousand calls, every export in turn, against a sound router: the
 // process holds as many descriptors afterwards as before, and its resident
 // memory does not grow with the number of calls.
+#include <algorithm>
 #include <cstdio>
 
 #include "export_table.h"
@@ -11,9 +12,13 @@ namespace wr745n::testing {
 namespace {
 
 constexpr int kCalls = 10000;
+// The calls run in spans; a leak grows the memory in every span, while what
+// a loaded machine adds once (another arena, a worker's stack touched for
+// the first time) shows in one span only, so the smallest growth counts.
+constexpr int kSpans = 4;
 // Room for the allocator's own bookkeeping; a leak of even a few dozen
-// bytes per call would exceed it.
-constexpr long kResidentGrowthAllowed = 512 * 1024;
+// bytes per call would exceed it in every span.
+constexpr long kResidentGrowthAllowed = 128 * 1024;
 
 class Resources : public RouterTest {
 protected:
@@ -47,21 +52,30 @@ TEST_F(Resources, DescriptorsAndMemoryStayFlatOverTenThousandCalls) {
     const int descriptors_before = OpenDescriptors();
     const long resident_before = ResidentBytes();
 
-    EXPECT_EQ(CallInTurn(1000, kCalls), 0);
+    long resident = resident_before;
+    long smallest_growth = 0;
+    for (int span = 0; span < kSpans; ++span) {
+        EXPECT_EQ(CallInTurn(1000 + span * (kCalls / kSpans), kCalls / kSpans), 0);
+        EXPECT_TRUE(router->WaitUntilIdle(kSettleBound));
+        const long resident_now = ResidentBytes();
+        smallest_growth = span == 0 ? resident_now - resident
+                                    : std::min(smallest_growth, resident_now - resident);
+        resident = resident_now;
+    }
 
-    EXPECT_TRUE(router->WaitUntilIdle(kSettleBound));
     const int descriptors_after = OpenDescriptors();
-    const long resident_after = ResidentBytes();
-    std::printf("%d calls: descriptors %d -> %d, resident memory %ld KiB -> %ld KiB\n", kCalls,
-                descriptors_before, descriptors_after, resident_before / 1024,
-                resident_after / 1024);
+    std::printf(
+        "%d calls: descriptors %d -> %d, resident memory %ld KiB -> %ld KiB, smallest growth "
+        "over %d calls %ld KiB\n",
+        kCalls, descriptors_before, descriptors_after, resident_before / 1024, resident / 1024,
+        kCalls / kSpans, smallest_growth / 1024);
     EXPECT_EQ(descriptors_after, descriptors_before);
 #ifdef WR745N_SANITIZED
     // The sanitizers keep freed memory in quarantine and shadow it; their
     // leak checks stand in for this figure.
     (void)kResidentGrowthAllowed;
 #else
-    EXPECT_LE(resident_after - resident_before, kResidentGrowthAllowed);
+    EXPECT_LE(smallest_growth, kResidentGrowthAllowed);
 #endif
 }
 
