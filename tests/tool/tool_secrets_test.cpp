@@ -219,7 +219,7 @@ TEST_F(ToolTest, NewKeysFollowTheWpaAndWepRules) {
         {{"wifi", "security", "wep"}, "0123456789abcdef", 2, "or 10 or 26 hexadecimal digits"},
         {{"wifi", "key"}, "abc1234", 2, "a WPA pre-shared key is 8 to 63"},
         {{"wifi", "security", "psk2"}, hex64, 0, ""},
-        {{"wifi", "security", "psk3"}, " 8 to 63 printable, spaces too ", 0, ""},
+        {{"wifi", "security", "psk3"}, " 8 to 63 printable: spaces too ", 0, ""},
         {{"wifi", "security", "wep"}, "abcde", 0, ""},
         {{"wifi", "security", "wep"}, "0123456789", 0, ""},
         {{"wifi", "key"}, "a-new-key-1", 0, ""},
