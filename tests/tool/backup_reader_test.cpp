@@ -107,8 +107,7 @@ TEST(BackupReader, RefusesWhatItCannotUseNamingTheMember) {
          "member \"wireless.key\": holds a comma"},
         {Edited(document, "\"pppoe_account\":\"user@isp\"", "\"pppoe_account\":\"user,isp\""),
          "member \"wan.pppoe_account\": holds a comma"},
-        {Edited(document, "\"pppoe_password\":\"isp-secret\"",
-                "\"pppoe_password\":\"isp,secret\""),
+        {Edited(document, "\"pppoe_password\":\"isp-secret\"", "\"pppoe_password\":\"isp,secret\""),
          "member \"wan.pppoe_password\": holds a comma"},
         // A pre-shared key the router and its clients would not take.
         {Edited(document, "\"key\":\"correct-horse\"", "\"key\":\"short\""),

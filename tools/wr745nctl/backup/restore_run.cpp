@@ -52,7 +52,8 @@ std::pair<RowState, std::string> Apply(const SettingDef& def, const RouterSettin
         if (!why.empty()) return {RowState::Failed, std::move(why)};
     }
     const ReadOutcome read = ReadSetting(def.setting, target.module, target.login, &now);
-    if (read.Failed()) return {RowState::Failed, "sent, but " + read.step + " back failed" + read.Why()};
+    if (read.Failed())
+        return {RowState::Failed, "sent, but " + read.step + " back failed" + read.Why()};
     if (!def.same(file, now)) {
         return {RowState::Failed, "sent, but it reads back as " + def.shown(now)};
     }

@@ -226,14 +226,12 @@ constexpr std::array<SettingDef, 7> kSettings = {{
             },
         // A dynamic or PPPoE connection's addresses are its lease, which
         // changes whenever the line says so.
-        .given_by_line =
-            [](const RS& file) -> const char* {
-                const int mode = DialModeOf(file.wan_type);
-                if (mode != kDynamicDialMode && mode != kPppoeDialMode) return nullptr;
-                return "the backup's connection takes its addresses and DNS servers from the "
-                       "line: they are what the line gave then, not a setting, and are left to "
-                       "it";
-            },
+        .given_by_line = [](const RS& file) -> const char* {
+            const int mode = DialModeOf(file.wan_type);
+            if (mode != kDynamicDialMode && mode != kPppoeDialMode) return nullptr;
+            return "the backup's connection takes its addresses and DNS servers from the line: "
+                   "they are what the line gave then, not a setting, and are left to it";
+        },
         .same = SameAddresses,
         .shown = AddressesShown,
         .read =
