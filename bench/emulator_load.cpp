@@ -12,7 +12,6 @@
 // Prints: "emulator alone: R requests (R ok), N in flight, S s, X requests/s,
 //          ideal Y, share Z" and a line of request times.
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
@@ -30,6 +29,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "host/open_file_room.h"
 
 namespace {
 
@@ -257,17 +258,6 @@ bool ReadSettings(int argc, char** argv, Settings* settings) {
 
 }  // namespace
 
-// Room for every connection in the table of open files before the threads
-// start: grown by doubling under them, each growth would wait for an RCU
-// grace period while every thread opening a socket waited with it.
-void GrowOpenFileTable(size_t highest) {
-    const int any = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    if (any < 0) return;
-    const int high = fcntl(any, F_DUPFD_CLOEXEC, static_cast<int>(highest));
-    if (high >= 0) close(high);
-    close(any);
-}
-
 int main(int argc, char** argv) {
     Settings settings;
     if (!ReadSettings(argc, argv, &settings)) {
@@ -292,7 +282,9 @@ int main(int argc, char** argv) {
     Shared shared(settings, routers);
     shared.authorization =
         "Authorization: Basic " + Base64(settings.user + ":" + settings.password) + "\r\n";
-    GrowOpenFileTable(settings.in_flight + 64);
+    // Room for every connection before the threads start: a table of open
+    // files grown under them would make each socket they open wait.
+    wr745n::host::MakeRoomForOpenFiles(settings.in_flight + 65);
     const size_t threads = std::min(settings.threads, settings.in_flight);
     std::vector<Loop> loops;
     for (size_t i = 0; i < threads; ++i) {

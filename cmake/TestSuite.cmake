@@ -32,3 +32,16 @@ function(wr745n_add_test_suite name)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${suite_TIMEOUT})
   endif()
 endfunction()
+
+# wr745n_add_script_test(NAME SCRIPT [TIMEOUT seconds] [ARGS arg...])
+#
+# A test that runs SCRIPT, a file of the calling folder, with ARGS (generator
+# expressions allowed), and is stopped after TIMEOUT seconds (default 60).
+function(wr745n_add_script_test name script)
+  cmake_parse_arguments(PARSE_ARGV 2 test "" "TIMEOUT" "ARGS")
+  if(NOT test_TIMEOUT)
+    set(test_TIMEOUT 60)
+  endif()
+  add_test(NAME ${name} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${test_ARGS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${test_TIMEOUT})
+endfunction()

@@ -3,8 +3,6 @@
 // scrape timeouts its tests use.
 //
 //   exporter-fuzz-seeds OUTPUT_DIR   writes OUTPUT_DIR/<target>/<seed>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,8 +12,6 @@
 #include "seed_file.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::vector<std::pair<std::string, std::string>> kConfigs = {
     {"empty", ""},
@@ -76,24 +72,16 @@ std::string Read(const char* path) {
     return text.str();
 }
 
+void WriteSeeds(wr745n::fuzz::SeedWriter& seeds) {
+    seeds.Write("exporter_config", "example", Read(WR745N_EXAMPLE_CONFIG));
+    seeds.Write("exporter_config", "example-web", Read(WR745N_EXAMPLE_WEB_CONFIG));
+    for (const auto& [name, text] : kConfigs) seeds.Write("exporter_config", name, text);
+    for (const auto& request : kRequests)
+        seeds.Write("probe_request", request.name, RequestInput(request));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
-        return 2;
-    }
-    const fs::path out = argv[1];
-    bool ok =
-        wr745n::fuzz::WriteSeed(out / "exporter_config", "example", Read(WR745N_EXAMPLE_CONFIG)) &&
-        wr745n::fuzz::WriteSeed(out / "exporter_config", "example-web",
-                                Read(WR745N_EXAMPLE_WEB_CONFIG));
-    for (const auto& [name, text] : kConfigs)
-        ok = wr745n::fuzz::WriteSeed(out / "exporter_config", name, text) && ok;
-    for (const auto& request : kRequests)
-        ok = wr745n::fuzz::WriteSeed(out / "probe_request", request.name, RequestInput(request)) &&
-             ok;
-    std::printf("%zu exporter seeds written to %s\n", 2 + kConfigs.size() + kRequests.size(),
-                out.c_str());
-    return ok ? 0 : 1;
+    return wr745n::fuzz::SeedMain(argc, argv, "exporter seeds", WriteSeeds);
 }

@@ -5,7 +5,6 @@
 // files of those states.
 //
 //   fuzz-seeds OUTPUT_DIR   writes OUTPUT_DIR/<target>/<seed>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -84,22 +83,9 @@ std::vector<Variant> Variants() {
     return variants;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR\n", argv[0]);
-        return 2;
-    }
-    const fs::path out = argv[1];
+void WriteSeeds(wr745n::fuzz::SeedWriter& seeds) {
     const char* pages[] = {kStartPage, kStatusPage,   kNetworkPage, kSecurityPage,
                            kPppoePage, kHostListPage, kStationPage, kLogPage};
-    size_t written = 0;
-    bool ok = true;
-    const auto write = [&](const char* target, const std::string& name, const std::string& bytes) {
-        ok = wr745n::fuzz::WriteSeed(out / target, name, bytes) && ok;
-        ++written;
-    };
 
     for (const Variant& variant : Variants()) {
         Emulator emulator;
@@ -119,21 +105,21 @@ int main(int argc, char** argv) {
             const std::optional<std::string> body = emulator.RenderPage(page);
             if (!body) continue;
             const std::string file = fs::path(page).stem().string();
-            write("page_text", variant.name + "-" + (file.empty() ? "start" : file), *body);
+            seeds.Write("page_text", variant.name + "-" + (file.empty() ? "start" : file), *body);
         }
         for (const char* page : {kStatusPage, kNetworkPage, kSecurityPage, kPppoePage}) {
             if (const auto page_text = text(page)) {
-                write("array_scan", variant.name + "-" + fs::path(page).stem().string(),
-                      *page_text);
+                seeds.Write("array_scan", variant.name + "-" + fs::path(page).stem().string(),
+                            *page_text);
             }
         }
         if (const auto security = text(kSecurityPage)) {
-            write("encryption_mode", variant.name, *security);
+            seeds.Write("encryption_mode", variant.name, *security);
         }
         const auto list = text(kHostListPage);
         const auto stations = text(kStationPage);
-        if (list) write("host_list", variant.name, *list + '\0' + stations.value_or(""));
-        if (const auto log = text(kLogPage)) write("log_cut", variant.name, *log);
+        if (list) seeds.Write("host_list", variant.name, *list + '\0' + stations.value_or(""));
+        if (const auto log = text(kLogPage)) seeds.Write("log_cut", variant.name, *log);
 
         // Form values as the router holds them, then channel, mode and on/off.
         std::string numbers(6, '\0');
@@ -148,11 +134,13 @@ int main(int argc, char** argv) {
             values += value;
             values += '\0';
         }
-        write("form", variant.name, values + numbers);
+        seeds.Write("form", variant.name, values + numbers);
 
         // The state as --dump-state writes it and --state reads it.
-        write("state_file", variant.name, wr745n::emulator::StateToJson(state));
+        seeds.Write("state_file", variant.name, wr745n::emulator::StateToJson(state));
     }
-    std::printf("%zu seeds written to %s\n", written, out.c_str());
-    return ok ? 0 : 1;
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return wr745n::fuzz::SeedMain(argc, argv, "seeds", WriteSeeds); }

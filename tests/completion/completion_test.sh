@@ -5,16 +5,12 @@
 # offered where it may stand, and a table of command lines completes as
 # expected in bash and, where zsh is installed, in zsh.
 # Usage: completion_test.sh WR745NCTL SOURCE_DIR
-set -uo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 tool=$1
 source_dir=$(cd "$2" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 bash_file=$source_dir/completion/wr745nctl.bash
 zsh_dir=$source_dir/completion
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
 # The candidates bash offers for the words given, the last one being the word
 # under the cursor; sorted, one line.
@@ -137,5 +133,4 @@ else
   echo "skip zsh: not installed (only the option list of _wr745nctl checked)"
 fi
 
-[ "$failures" -eq 0 ] && echo "ok   ${#long_options[@]} options, ${#commands[@]} commands, $((${#cases[@]} + ${#bash_cases[@]})) lines"
-exit $((failures > 0))
+finish "ok   ${#long_options[@]} options, ${#commands[@]} commands, $((${#cases[@]} + ${#bash_cases[@]})) lines"

@@ -12,17 +12,10 @@
 #   name each of them.
 #
 #   host_kit_docs_test.sh SOURCE_DIR BUILD_DIR CXX
-set -uo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 source_dir=$1
 build=$2
 cxx=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
 man_dir=$source_dir/doc/man
 readme=$source_dir/README.md
 
@@ -80,7 +73,7 @@ for example in "${examples[@]}"; do
   # shellcheck disable=SC2046
   if "$cxx" -std=c++17 -Wall -Werror -o "${example%.cpp}" "$example" \
        $(pkg-config --cflags --libs zolvex-wr745n zolvex-wr745n-diagnosis) > "$work/out" 2>&1; then
-    echo "ok   the page's example $(basename "$example") builds"
+    ok "the page's example $(basename "$example") builds"
   else
     fail "the page's example $(basename "$example") does not build:"; cat "$work/out"; cat -n "$example"
   fi
@@ -90,7 +83,7 @@ done
 for example in "${examples[@]}"; do
   grep -q DiagnoseRouter "$example" 2> /dev/null && [ -x "${example%.cpp}" ] || continue
   output=$("${example%.cpp}" "no such address" 2>&1)
-  [ $? -eq 1 ] && [[ $output == "no answer: "* ]] && echo "ok   the diagnosis example runs" \
+  [ $? -eq 1 ] && [[ $output == "no answer: "* ]] && ok "the diagnosis example runs" \
     || fail "the diagnosis example printed: $output"
 done
 
@@ -103,5 +96,4 @@ for doc in "$man_dir/wr745nctl.1" "$readme"; do
   done
 done
 
-[ "$failures" -eq 0 ] && echo "host kit documentation: ok"
-[ "$failures" -eq 0 ]
+finish "host kit documentation: ok"

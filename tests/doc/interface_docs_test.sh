@@ -4,11 +4,9 @@
 # entry and a prototype in the page, and both give the same three messages.
 # The page must also format without a groff warning.
 # Usage: interface_docs_test.sh SOURCE_DIR
-set -uo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 header=$1/include/zolvex/wr745n.h
 page=$1/doc/man/zolvex-wr745n.3
-failures=0
-fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
 mapfile -t names < <(sed -n 's/^ *X(\([A-Za-z]*\)) *\\\{0,1\}$/\1/p' "$header")
 [ "${#names[@]}" -eq 26 ] || fail "the header's name list gives ${#names[@]} names, not 26"
@@ -59,5 +57,4 @@ else
   echo "skip groff: not installed"
 fi
 
-[ "$failures" -eq 0 ] && echo "ok   ${#names[@]} exports documented in header and page"
-exit $((failures > 0))
+finish "ok   ${#names[@]} exports documented in header and page"

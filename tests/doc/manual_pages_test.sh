@@ -9,14 +9,9 @@
 #   manual_pages_test.sh SOURCE_DIR PROGRAM...
 #
 # A program's page is doc/man/NAME.1 for the program's file name NAME.
-set -uo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 source_dir=$1
 shift
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
 
 # The tags of a page's entries: the line after each .TP, with roff's "\-"
 # read as "-".
@@ -70,5 +65,4 @@ for page in "$source_dir"/doc/man/*.[1-9]; do
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
 done
 
-[ "$failures" -eq 0 ] || exit 1
-echo "manual pages: ok"
+finish "manual pages: ok"

@@ -6,16 +6,9 @@
 # nothing on standard output.
 #
 #   programs_alike_test.sh VERSION PROGRAM...
-set -uo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 version=$1
 shift
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
 
 # run PROGRAM ARGS...: its status, standard output and error in $status,
 # $out and $err. Standard input is empty: nothing may wait on a terminal.
@@ -43,5 +36,4 @@ for program in "$@"; do
     || fail "$name --no-such-option: status $status [$out] [$err]"
 done
 
-[ "$failures" -eq 0 ] || exit 1
-echo "ok   $# programs alike"
+finish "ok   $# programs alike"

@@ -6,11 +6,9 @@
 # directory can be removed at once.
 #
 #   readme_sandbox_example_test.sh SOURCE_DIR BUILD_DIR
-set -uo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 source_dir=$1
 build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # The first sh block after the line that introduces it.
 awk '/^Against emulated routers/ { found = 1 }

@@ -4,18 +4,12 @@
 # systemd-analyze security (the unit before its tightening scored 1.9).
 #
 #   unit_file_test.sh UNIT_FILE
-set -uo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 unit=$1
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
 
 findings=$(systemd-analyze verify --man=no "$unit" 2>&1) || fail "systemd-analyze verify: exit $?"
 [ -z "$findings" ] || fail "systemd-analyze verify: $findings"
 systemd-analyze security --offline=true --man=no --threshold=17 "$unit" > /dev/null 2>&1 ||
   fail "systemd-analyze security: $(systemd-analyze security --offline=true --man=no "$unit" 2>&1 | tail -n 1)"
 
-[ "$failures" -eq 0 ] || exit 1
-echo "unit file: ok"
+finish "unit file: ok"

@@ -8,16 +8,9 @@
 # asks for nothing compiles.
 #
 #   abi_flags_test.sh CXX BUILD_DIR
-set -uo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 cxx=$1
 build=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
 message="_GLIBCXX_USE_CXX11_ABI=0 would misread every std::string"
 
 for component in module dev; do
@@ -38,7 +31,7 @@ outcome() {
   elif ! grep -qF -- "$message" "$work/out"; then
     fail "$name: fails without the header's message"; cat "$work/out"; return
   fi
-  echo "ok   $name: $expected"
+  ok "$name: $expected"
 }
 
 cflags=$(pkg-config --cflags zolvex-wr745n) || fail "pkg-config --cflags zolvex-wr745n"
@@ -75,4 +68,4 @@ cmake_host "CMake package" compiles plain
 cmake_host "CMake package, definition =0" refused definition -DHOST_ABI_DEFINITION=ON
 cmake_host "CMake package, CXXFLAGS =0" refused flags -DCMAKE_CXX_FLAGS=-D_GLIBCXX_USE_CXX11_ABI=0
 
-[ "$failures" -eq 0 ]
+finish

@@ -5,14 +5,11 @@
 # libc++ where that is installed, it must stop with its message. The
 # header's version macro is the version in the module's "@(#)" line.
 # Usage: host_settings_test.sh CXX INCLUDE_DIR GENERATED_INCLUDE_DIR MODULE
-set -uo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 cxx=$1
 include=$2
 generated=$3
 module=$4
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
 
 cat >"$work/host.cpp" <<'HOST'
 #include <zolvex/wr745n.h>
@@ -41,9 +38,9 @@ compiles() {
   shift 2
   if ! "$compiler" -fsyntax-only -Wall -Wextra -pedantic -Werror -I "$include" -I "$generated" "$@" \
       "$work/host.cpp" >"$work/out" 2>&1; then
-    echo "FAIL $name: does not compile"; cat "$work/out"; failures=$((failures + 1))
+    fail "$name: does not compile"; cat "$work/out"
   else
-    echo "ok   $name"
+    ok "$name"
   fi
 }
 
@@ -52,12 +49,11 @@ refused() {
   local name=$1 message=$2 compiler=$3
   shift 3
   if "$compiler" -fsyntax-only -I "$include" -I "$generated" "$@" "$work/host.cpp" >"$work/out" 2>&1; then
-    echo "FAIL $name: compiles"; failures=$((failures + 1))
+    fail "$name: compiles"
   elif ! grep -qF -- "$message" "$work/out"; then
-    echo "FAIL $name: fails without the message \"$message\""; cat "$work/out"
-    failures=$((failures + 1))
+    fail "$name: fails without the message \"$message\""; cat "$work/out"
   else
-    echo "ok   $name"
+    ok "$name"
   fi
 }
 
@@ -84,12 +80,12 @@ if "$cxx" -std=c++17 -I "$include" -I "$generated" -o "$work/version" "$work/ver
   version=$("$work/version")
   ident=$(grep -a -o '@(#) Zolvex_WR745N [^ ]* ' "$module")
   if [ "$ident" = "@(#) Zolvex_WR745N $version " ]; then
-    echo "ok   version macro $version as in the module's line"
+    ok "version macro $version as in the module's line"
   else
-    echo "FAIL version macro: the header says \"$version\", the module \"$ident\""; failures=$((failures + 1))
+    fail "version macro: the header says \"$version\", the module \"$ident\""
   fi
 else
-  echo "FAIL version macro: does not compile"; cat "$work/out"; failures=$((failures + 1))
+  fail "version macro: does not compile"; cat "$work/out"
 fi
 
-[ "$failures" -eq 0 ]
+finish

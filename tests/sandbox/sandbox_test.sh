@@ -5,17 +5,9 @@
 # started left running once the sandbox has returned.
 #
 #   sandbox_test.sh SANDBOX VERSION
-set -uo pipefail
+source "$(dirname "$0")/../support/shell_test.sh"
 sandbox=$1
 version=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL $*"
-  failures=$((failures + 1))
-}
-ok() { echo "ok   $*"; }
 
 # run ARGS...: the sandbox's status, standard output and error in $status,
 # $out and $err.
@@ -96,4 +88,4 @@ status=$?
 [ "$status" -eq 0 ] && [ "$(cat "$work/got" 2> /dev/null)" = TERM ] && ok "SIGTERM passed on to the command" \
   || fail "SIGTERM passed on: $status [$(cat "$work/got" 2> /dev/null)]"
 
-[ "$failures" -eq 0 ]
+finish

@@ -5,11 +5,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <net/if.h>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include "host/number_text.h"
 
 namespace wr745n::sandbox {
 namespace {
@@ -46,7 +49,11 @@ bool BringUpLoopback(std::string* error) {
 
 bool EnterPrivateNetwork(std::string* error) {
     const char* marker = std::getenv(kMarker);
-    if (marker != nullptr && std::strtol(marker, nullptr, 10) == getpid()) return true;
+    // The marker names the process that is in the private network; a child
+    // that inherits it has another id and enters a network of its own.
+    if (marker != nullptr &&
+        host::WholeNumber(marker, 1, std::numeric_limits<pid_t>::max()) == getpid())
+        return true;
 
     const uid_t uid = getuid();
     const gid_t gid = getgid();
