@@ -102,7 +102,7 @@ class Plans(unittest.TestCase):
     def test_network_names(self):
         # Spaces read back as the router holds them; a comma splits the
         # page's fields, so the name would read back cut short.
-        for name, refusal in (('  Cafe  Guest ', None), ('Cafe,Guest', 'name "Cafe,Guest" holds a comma'),
+        for name, refusal in (('  Cafe  Guest ', None), ('Cafe,Guest', 'name holds a comma'),
                               ('', 'a network name has 1 to 32'), ('x' * 33, 'a network name has 1 to 32')):
             with self.subTest(name):
                 problem = wr745n_wifi.name_problem(name)

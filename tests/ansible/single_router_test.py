@@ -48,14 +48,16 @@ class SingleRouter(unittest.TestCase):
         emulator = harness.Emulator(self, scratch)
         backup = harness.read_router(ROUTER, 'backup')
         # (what the file holds unlike the router, the task's status, the
-        # row that says so); the router's connection is dynamic.
+        # row that says so and its result); the router's connection is
+        # dynamic.
         cases = (
-            ('another WAN address on a dynamic line', {('wan', 'ip'): '100.64.10.99'}, 'ok', 'wan_addresses'),
+            ('another WAN address on a dynamic line', {('wan', 'ip'): '100.64.10.99'}, 'ok',
+             'wan_addresses', 'from-the-line'),
             ('another WAN address on a static line', {('wan', 'ip'): '100.64.10.99', ('wan', 'type'): 'static'},
-             'failed', 'wan_addresses'),
-            ('a WEP setting', {('wireless', 'security'): 'wep'}, 'failed', 'security'),
+             'failed', 'wan_addresses', 'not-restorable'),
+            ('a WEP setting', {('wireless', 'security'): 'wep'}, 'failed', 'security', 'not-restorable'),
         )
-        for what, differences, status, setting in cases:
+        for what, differences, status, setting, row_result in cases:
             with self.subTest(what):
                 document = json.loads(json.dumps(backup))
                 for (section, member), value in differences.items():
@@ -66,7 +68,7 @@ class SingleRouter(unittest.TestCase):
                 result = run.results(ROUTER)[0]
                 self.assertEqual(result['status'], status, result)
                 rows = dict((row['setting'], row['result']) for row in result['settings'])
-                self.assertEqual(rows[setting], 'not-restorable')
+                self.assertEqual(rows[setting], row_result)
                 if status == 'failed':
                     self.assertIn('%s not-restorable' % setting, result['msg'])
                 else:

@@ -1,5 +1,6 @@
 """Names, keys, PPPoE accounts and passwords with spaces: the router holds
-them as they were sent, and a second run finds them so and sends no form."""
+them as they were sent, and a second run finds them so and sends no form.
+With a comma, which the router's pages cannot carry, they are refused."""
 
 import unittest
 
@@ -34,6 +35,29 @@ class Spaces(unittest.TestCase):
         self.assertEqual(emulator.changes(since), [])
         for secret in (KEY, PPPOE_PASSWORD):
             self.assertNotIn(secret, first.text() + second.text())
+
+    def test_texts_with_a_comma_are_refused_before_the_router_is_contacted(self):
+        scratch = harness.Scratch(self)
+        emulator = harness.Emulator(self, scratch)
+        # Inventory name, the text it gives, and how the refusal names it.
+        cases = (
+            ('name', {'wifi_name': 'Cafe, Bar'}, 'name'),
+            ('key', {'wifi_key': 'pass,phrase-1'}, 'key'),
+            ('account', {'pppoe_account': 'my,user'}, 'pppoe_account'),
+            ('password', {'pppoe_password': 'pppoe,secret'}, 'pppoe_password'),
+        )
+        inventory = harness.inventory(scratch, dict(
+            (name, dict(text, router_address=ROUTER)) for name, text, _ in cases))
+        run = harness.playbook(scratch, harness.PLAYBOOKS + '/commas.yml', inventory)
+        for name, text, shown in cases:
+            with self.subTest(name):
+                failure = run.failure(name)
+                self.assertIsNotNone(failure, run.text())
+                self.assertEqual(failure['outcome'], 'usage-error')
+                self.assertIn('%s holds a comma' % shown, failure['msg'])
+        self.assertNotIn('pass,phrase-1', run.text())
+        self.assertNotIn('pppoe,secret', run.text())
+        self.assertEqual(emulator.requests(), [])
 
 
 if __name__ == '__main__':

@@ -99,6 +99,16 @@ TEST(BackupReader, RefusesWhatItCannotUseNamingTheMember) {
          "member \"wan.pppoe_password\": holds the control character U+0009"},
         {Edited(document, "\"pppoe_account\":\"user@isp\"", "\"pppoe_account\":\"user\\u007f\""),
          "member \"wan.pppoe_account\": holds the control character U+007F"},
+        // The router's pages tell their fields apart by commas: these texts,
+        // which they quote, would read back cut.
+        {Edited(document, "\"name\":\"Office\"", "\"name\":\"Cafe, Bar\""),
+         "member \"wireless.name\": holds a comma"},
+        {Edited(document, "\"key\":\"correct-horse\"", "\"key\":\"correct,horse\""),
+         "member \"wireless.key\": holds a comma"},
+        {Edited(document, "\"pppoe_account\":\"user@isp\"", "\"pppoe_account\":\"user,isp\""),
+         "member \"wan.pppoe_account\": holds a comma"},
+        {Edited(document, "\"pppoe_password\":\"isp-secret\"", "\"pppoe_password\":\"isp,secret\""),
+         "member \"wan.pppoe_password\": holds a comma"},
         // A pre-shared key the router and its clients would not take.
         {Edited(document, "\"key\":\"correct-horse\"", "\"key\":\"short\""),
          "member \"wireless.key\": the key breaks the rule: a WPA pre-shared key is 8 to 63"},

@@ -175,7 +175,8 @@ TEST_F(BackupTest, ARestoredRouterBacksUpAsBefore) {
 }
 
 // What the dry run says of each setting is what the real run then does, and
-// both end with the same exit status: 1 when a setting is not restored.
+// both end with the same exit status: 1 when a setting is not restored, 0
+// when only what the line gives differs.
 TEST_F(BackupTest, TheDryRunPredictsTheRealRun) {
     ASSERT_EQ(Tool({kAddress, "backup", "--output", backup}).status, 0);
     const std::string saved = ReadFile(backup);
@@ -217,6 +218,27 @@ TEST_F(BackupTest, TheDryRunPredictsTheRealRun) {
              EXPECT_EQ(s.wan_type, 0);
              EXPECT_EQ(s.wan_ip, "100.64.10.77");
          }},
+        {"a dynamic backup onto a router whose lease has changed: shown, not counted",
+         [](auto& s) {
+             s.wan_ip = "100.64.10.77";
+             s.dns1 = "100.64.0.99";
+         },
+         {},
+         {{"wan_addresses", "from-the-line"}},
+         0,
+         [](const auto& s) {
+             EXPECT_EQ(s.wan_type, 0);
+             EXPECT_EQ(s.wan_ip, "100.64.10.77");
+         }},
+        {"a PPPoE backup onto a router whose line gave another address",
+         [](auto& s) {
+             s.wan_type = 2;
+             s.wan_ip = "100.64.10.78";
+         },
+         {{"\"type\":\"dynamic\"", "\"type\":\"pppoe\""}},
+         {{"wan_addresses", "from-the-line"}},
+         0,
+         [](const auto& s) { EXPECT_EQ(s.wan_ip, "100.64.10.78"); }},
         {"a static backup onto a router that holds its addresses",
          [](auto&) {},
          {{"\"type\":\"dynamic\"", "\"type\":\"static\""}},
@@ -250,8 +272,10 @@ TEST_F(BackupTest, TheDryRunPredictsTheRealRun) {
         EXPECT_EQ(planned, c.planned);
         EXPECT_TRUE(Forms(*router).empty());
 
+        // The detailed exit codes give a failed restore its kind's status, 1.
         ToolRun run;
-        const Json restored = ToolJson({"--yes", kAddress, "restore", file}, &run);
+        const Json restored =
+            ToolJson({"--yes", "--exit-codes=detailed", kAddress, "restore", file}, &run);
         EXPECT_EQ(run.status, c.status) << run.err;
         for (const auto& [setting, result] : Results(restored)) {
             const auto predicted = c.planned.find(setting);
@@ -278,7 +302,7 @@ TEST_F(BackupTest, TheDryRunSaysWhatIsHiddenAndTheTableFitsAHundredColumns) {
     EXPECT_EQ(Detail(plan, "pppoe_account"), "password differs");
     // People see the addresses and the reasons wrapped, no word of them cut.
     const ToolRun text = Tool({"--dry-run", kAddress, "restore", backup});
-    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.status, 0) << text.err;
     std::istringstream lines(text.out);
     std::set<std::string> words;
     for (std::string line; std::getline(lines, line);) {
@@ -378,6 +402,78 @@ TEST_F(BackupTest, ARestoreGoesThroughSlowRestartsAndFailedReads) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(Results(restored)["channel"], "applied") << Detail(restored, "channel");
         EXPECT_EQ(router->State().channel, 6);
+    }
+}
+
+// A failed read is tried again only when another try may pass: a refused
+// login or another model costs the one read and the one request that asks
+// the router why (a router may lock out after a few refused logins); a
+// page the router answers with an error status is read four times.
+TEST_F(BackupTest, OnlyAReadThatMayPassIsTriedAgain) {
+    ASSERT_EQ(Tool({kAddress, "backup", "--output", backup}).status, 0);
+    const std::string wrong = WriteFile("wrong", "not-the-password\n");
+    const std::string out = directory + "/again.json";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::function<void(emulator::Emulator&)> prepare;
+        const char* kind;
+        const char* path;  // whose requests are counted; empty: every request
+        size_t requests;
+    };
+    const auto other_model = [](emulator::Emulator& r) {
+        r.Mutate([](auto& s) { s.model = "TL-WR841N"; });
+    };
+    const auto failing_page = [](emulator::Emulator& r) {
+        r.SetFault(wr745n::testing::kNetworkPage, {emulator::Fault::Kind::Status, 500});
+    };
+    const Case cases[] = {
+        {"backup, wrong password",
+         {"--password-file", wrong, kAddress, "backup", "--output", out},
+         nullptr,
+         "credentials-refused",
+         "",
+         2},
+        {"restore, wrong password",
+         {"--password-file", wrong, "--yes", kAddress, "restore", backup},
+         nullptr,
+         "credentials-refused",
+         "",
+         2},
+        {"restore's dry run, wrong password",
+         {"--password-file", wrong, "--dry-run", kAddress, "restore", backup},
+         nullptr,
+         "credentials-refused",
+         "",
+         2},
+        {"backup, another model",
+         {kAddress, "backup", "--output", out},
+         other_model,
+         "other-model",
+         "",
+         2},
+        {"backup, a page answered with status 500",
+         {kAddress, "backup", "--output", out},
+         failing_page,
+         "failed",
+         wr745n::testing::kNetworkPage,
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartRouters(OneRouterThatRestarts());
+        if (c.prepare) c.prepare(*router);
+        ToolRun run;
+        const Json document = ToolJson(c.args, &run);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_EQ(document.at("error").at("kind").get<std::string>(), c.kind) << run.err;
+        size_t requests = 0;
+        for (const auto& request : router->Requests()) {
+            const std::string path = request.target.substr(0, request.target.find('?'));
+            requests += std::string_view(c.path).empty() || path == c.path;
+        }
+        EXPECT_EQ(requests, c.requests);
+        EXPECT_TRUE(Forms(*router).empty());
     }
 }
 

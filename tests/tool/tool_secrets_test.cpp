@@ -219,7 +219,7 @@ TEST_F(ToolTest, NewKeysFollowTheWpaAndWepRules) {
         {{"wifi", "security", "wep"}, "0123456789abcdef", 2, "or 10 or 26 hexadecimal digits"},
         {{"wifi", "key"}, "abc1234", 2, "a WPA pre-shared key is 8 to 63"},
         {{"wifi", "security", "psk2"}, hex64, 0, ""},
-        {{"wifi", "security", "psk3"}, " 8 to 63 printable, spaces too ", 0, ""},
+        {{"wifi", "security", "psk3"}, " 8 to 63 printable: spaces too ", 0, ""},
         {{"wifi", "security", "wep"}, "abcde", 0, ""},
         {{"wifi", "security", "wep"}, "0123456789", 0, ""},
         {{"wifi", "key"}, "a-new-key-1", 0, ""},
@@ -243,6 +243,49 @@ TEST_F(ToolTest, NewKeysFollowTheWpaAndWepRules) {
         if (c.status == 2) {
             EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
         }
+    }
+}
+
+// The router's pages tell their fields apart by commas, quoted or not: a
+// network name, pre-shared key, PPPoE account or password with a comma
+// would read back cut at it, and the fields after it shifted. Each is
+// refused before the router is contacted; a WEP key, which stands after
+// every field that is read, may hold one.
+TEST_F(ToolTest, ACommaInATextThePagesQuoteIsRefused) {
+    struct Case {
+        std::vector<std::string> words;
+        std::string secret;
+        const char* says;  // empty: taken
+    };
+    const Case cases[] = {
+        {{"wifi", "name", "Cafe, Bar"}, "", "the network name holds a comma"},
+        {{"wifi", "key"}, "pass,phrase-1", "the new key holds a comma"},
+        {{"wifi", "security", "psk2"}, "pass,phrase-1", "the new key holds a comma"},
+        {{"wan", "account", "my,user"}, "pppoe-secret", "the account name holds a comma"},
+        {{"wan", "account", "my-user"}, "pppoe,secret", "the PPPoE password holds a comma"},
+        {{"wifi", "security", "wep"}, "ab,cd", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.words.back() + " with \"" + c.secret + "\"");
+        StartRouters(OneRouter());
+        std::vector<std::string> args = {"--yes", kAddress};
+        args.insert(args.end(), c.words.begin(), c.words.end());
+        const ToolRun run = Tool(args, {"WR745N_SECRET=" + c.secret});
+        if (*c.says != '\0') {
+            EXPECT_EQ(run.status, 2) << run.err;
+            EXPECT_THAT(run.err, HasSubstr(std::string(c.says) + ", which the router's pages"));
+            EXPECT_THAT(run.err, HasSubstr("read back cut at the comma"));
+            EXPECT_THAT(router->Requests(), ::testing::IsEmpty());
+            if (!c.secret.empty()) {
+                EXPECT_THAT(run.err, Not(HasSubstr(c.secret)));
+            }
+            continue;
+        }
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(router->State().wep_key, c.secret);
+        const Json wifi = ToolJson({kAddress, "wifi"});
+        EXPECT_EQ(wifi.at("name"), "Office");
+        EXPECT_EQ(wifi.at("channel"), 6);
     }
 }
 

@@ -118,6 +118,8 @@ TEST_F(ValuesTest, AFileWithAMistakeIsRefusedBeforeAnyRouterIsContacted) {
     WriteFile("key", "some-key-1234\n");
     WriteFile("short-key", "abc1234\n");
     WriteFile("nul-password", std::string("pass\0word\n", 10));
+    WriteFile("comma-key", "correct,horse\n");
+    WriteFile("comma-password", "isp,secret\n");
     const std::string long_line(5000, 'x');
     struct Case {
         std::string content;
@@ -158,6 +160,19 @@ TEST_F(ValuesTest, AFileWithAMistakeIsRefusedBeforeAnyRouterIsContacted) {
         {"address,account,pppoe_password_file\n127.0.1.1,acct,nul-password\n",
          {"wan", "account"},
          "values.csv line 2: the new secret holds the control character U+0000"},
+        // Texts the router's pages quote hold no comma.
+        {"address,name\n127.0.1.1,\"Cafe, Bar\"\n",
+         {"wifi", "name"},
+         "values.csv line 2: the network name holds a comma"},
+        {"address,account,pppoe_password_file\n127.0.1.1,\"a,b\",comma-password\n",
+         {"wan", "account"},
+         "values.csv line 2: the account name holds a comma"},
+        {"address,key_file\n127.0.1.1,key\n127.0.1.2,comma-key\n",
+         {"wifi", "key"},
+         "values.csv line 3: the new key holds a comma"},
+        {"address,account,pppoe_password_file\n127.0.1.1,acct,comma-password\n",
+         {"wan", "account"},
+         "values.csv line 2: the PPPoE password holds a comma"},
         {"address,name\n127.0.1.1,A\n", {"wifi", "name", "B"}, "unexpected argument \"B\""},
         {"address,name\n127.0.1.1,A\n", {"wifi", "on"}, "not for wifi on"},
         // A spreadsheet's CSV with ';' between the fields.

@@ -10,6 +10,7 @@
 
 #include "backup/settings_table.h"
 #include "core/control_characters.h"
+#include "core/quoted_text.h"
 #include "core/router_names.h"
 #include "core/usage_error.h"
 #include "core/wireless_key.h"
@@ -93,10 +94,15 @@ public:
                     Member(section, name, member.name.key, &Json::is_boolean, "true or false")
                         .get<bool>();
                 break;
-            case MemberKind::Text:
-                settings.*std::get<std::string RouterSettings::*>(member.field) =
-                    Gbk(Text(section, name, member.name.key), name);
+            case MemberKind::Text: {
+                const std::string text = Text(section, name, member.name.key);
+                if (member.quoted) {
+                    const std::string comma = QuotedTextProblem(text);
+                    if (!comma.empty()) Refuse(name, comma);
+                }
+                settings.*std::get<std::string RouterSettings::*>(member.field) = Gbk(text, name);
                 break;
+            }
             case MemberKind::Channel:
                 settings.*std::get<int RouterSettings::*>(member.field) =
                     WholeNumber(section, name, member.name.key, 0, 255);

@@ -18,6 +18,8 @@ const char* RowStateName(RowState state) {
             return "not-attempted";
         case RowState::NotRestorable:
             return "not-restorable";
+        case RowState::FromTheLine:
+            return "from-the-line";
         case RowState::Interrupted:
             return "interrupted";
     }
@@ -77,9 +79,14 @@ Table RestoreTable(const std::vector<RestoreRow>& rows) {
     return table;
 }
 
+bool RowCountsAsRestored(RowState state) {
+    return state == RowState::Unchanged || state == RowState::Applied ||
+           state == RowState::FromTheLine;
+}
+
 bool AllRestored(const std::vector<RestoreRow>& rows) {
     for (const auto& row : rows) {
-        if (row.state != RowState::Unchanged && row.state != RowState::Applied) return false;
+        if (!RowCountsAsRestored(row.state)) return false;
     }
     return true;
 }

@@ -20,6 +20,7 @@ enum class RowState {
     Failed,         // written, but refused, not back in time, or read back otherwise
     NotAttempted,   // left alone after a failure or a stop, or not possible now
     NotRestorable,  // differs, but cannot be written back as it was read
+    FromTheLine,    // differs, but the line gives it, not the operator: shown, not counted
     Interrupted,    // in progress when the restore was stopped: the outcome is unknown
 };
 
@@ -57,7 +58,10 @@ inline constexpr size_t kRestoreTableWidth = 100;
 
 // The rows as a report's table ("settings").
 Table RestoreTable(const std::vector<RestoreRow>& rows);
-// True when every setting is unchanged or applied.
+// True for a row as in the backup as far as a restore can make it:
+// unchanged, applied, or given by the line.
+bool RowCountsAsRestored(RowState state);
+// True when every row counts as restored.
 bool AllRestored(const std::vector<RestoreRow>& rows);
 
 }  // namespace wr745n::ctl

@@ -1,6 +1,7 @@
 #include "backup/restore_run.h"
 
 #include <chrono>
+#include <tuple>
 
 #include "backup/settings_table.h"
 #include "input/csv_file.h"
@@ -50,8 +51,9 @@ std::pair<RowState, std::string> Apply(const SettingDef& def, const RouterSettin
         std::string why = AwaitRestart(target.login, target.wait_seconds);
         if (!why.empty()) return {RowState::Failed, std::move(why)};
     }
-    const std::string step = ReadSetting(def.setting, target.module, target.login, &now);
-    if (!step.empty()) return {RowState::Failed, "sent, but " + step + " back failed"};
+    const ReadOutcome read = ReadSetting(def.setting, target.module, target.login, &now);
+    if (read.Failed())
+        return {RowState::Failed, "sent, but " + read.step + " back failed" + read.Why()};
     if (!def.same(file, now)) {
         return {RowState::Failed, "sent, but it reads back as " + def.shown(now)};
     }
@@ -70,13 +72,22 @@ std::string SwitchWirelessOn(RouterSettings& now, const RestoreTarget& target) {
 
 // What the router holds of `def` now, with the setting that decides whether
 // it can be written back: read again after earlier changes. The step that
-// failed, or empty.
-std::string ReadAgain(const SettingDef& def, RouterSettings& now, const RestoreTarget& target) {
-    std::string step = ReadSetting(def.setting, target.module, target.login, &now);
-    if (step.empty() && def.judged_with) {
-        step = ReadSetting(*def.judged_with, target.module, target.login, &now);
+// failed, or none.
+ReadOutcome ReadAgain(const SettingDef& def, RouterSettings& now, const RestoreTarget& target) {
+    ReadOutcome read = ReadSetting(def.setting, target.module, target.login, &now);
+    if (!read.Failed() && def.judged_with) {
+        read = ReadSetting(*def.judged_with, target.module, target.login, &now);
     }
-    return step;
+    return read;
+}
+
+// A setting that differs and cannot be written back: shown as the line's
+// when the line gives it, else not restorable, `why` saying why.
+std::pair<RowState, std::string> Unwritable(const SettingDef& def, const RouterSettings& file,
+                                            std::string why) {
+    const char* line = def.given_by_line != nullptr ? def.given_by_line(file) : nullptr;
+    if (line != nullptr) return {RowState::FromTheLine, line};
+    return {RowState::NotRestorable, std::move(why)};
 }
 
 }  // namespace
@@ -115,8 +126,7 @@ std::vector<RestoreRow> PlanRestore(const RouterSettings& file, const RouterSett
         if (def.same(file, now) && !recheck) {
             row.state = RowState::Unchanged;
         } else if (!why.empty()) {
-            row.state = RowState::NotRestorable;
-            row.detail = why;
+            std::tie(row.state, row.detail) = Unwritable(def, file, why);
         } else if (recheck) {
             row.detail = def.changed_by_note;
         } else if (def.hidden_difference != nullptr) {
@@ -158,9 +168,9 @@ void CarryOutRestore(const RouterSettings& file, RouterSettings now, const Resto
         if (changed_before) {
             // An earlier change may have changed this one too, or what
             // decides whether it can be written back.
-            const std::string step = ReadAgain(def, now, target);
-            if (!step.empty()) {
-                record.Finish(i, RowState::Failed, step + " failed");
+            const ReadOutcome read = ReadAgain(def, now, target);
+            if (read.Failed()) {
+                record.Finish(i, RowState::Failed, read.step + " failed" + read.Why());
                 failed = true;
                 continue;
             }
@@ -171,7 +181,8 @@ void CarryOutRestore(const RouterSettings& file, RouterSettings now, const Resto
             }
             std::string why = def.why_not_restorable(file, now);
             if (!why.empty()) {
-                record.Finish(i, RowState::NotRestorable, "after the changes above, " + why);
+                auto [state, detail] = Unwritable(def, file, "after the changes above, " + why);
+                record.Finish(i, state, std::move(detail));
                 continue;
             }
         }

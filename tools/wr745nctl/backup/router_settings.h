@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "backup/read_retries.h"
 #include "core/host_library.h"
 
 namespace wr745n::ctl {
@@ -32,14 +33,14 @@ struct RouterSettings {
 
 // Reads them all, checking the model first, then every setting of the
 // settings table in its order, each read that fails tried again
-// (read_retries.h). Returns the step that failed, or empty when every read
+// (read_retries.h). Returns the step that failed, or none when every read
 // went through.
-std::string ReadRouterSettings(const Module& module, const RouterLogin& login,
+ReadOutcome ReadRouterSettings(const Module& module, const RouterLogin& login,
                                RouterSettings* settings);
 
 // One setting of the settings table read into `now`, tried again like
-// those; the step that failed, or empty.
-std::string ReadSetting(Setting setting, const Module& module, const RouterLogin& login,
+// those.
+ReadOutcome ReadSetting(Setting setting, const Module& module, const RouterLogin& login,
                         RouterSettings* now);
 
 }  // namespace wr745n::ctl

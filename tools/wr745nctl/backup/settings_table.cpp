@@ -24,11 +24,11 @@ std::string AddressesShown(const RS& s) {
 }
 
 constexpr BackupMember kEnabledMembers[] = {{kWirelessOn, MemberKind::Flag, &RS::enabled}};
-constexpr BackupMember kNameMembers[] = {{kNetworkName, MemberKind::Text, &RS::name}};
+constexpr BackupMember kNameMembers[] = {{kNetworkName, MemberKind::Text, &RS::name, true}};
 constexpr BackupMember kChannelMembers[] = {{kChannel, MemberKind::Channel, &RS::channel}};
 constexpr BackupMember kSecurityMembers[] = {
     {kSecurity, MemberKind::SecurityMode, &RS::security},
-    {kWirelessKey, MemberKind::Text, &RS::key},
+    {kWirelessKey, MemberKind::Text, &RS::key, true},
 };
 constexpr BackupMember kWanTypeMembers[] = {
     {kConnectionType, MemberKind::ConnectionType, &RS::wan_type}};
@@ -38,8 +38,8 @@ constexpr BackupMember kWanAddressMembers[] = {
     {kDns2, MemberKind::Text, &RS::dns2},
 };
 constexpr BackupMember kAccountMembers[] = {
-    {kPppoeAccount, MemberKind::Text, &RS::account},
-    {kPppoePassword, MemberKind::Text, &RS::password},
+    {kPppoeAccount, MemberKind::Text, &RS::account, true},
+    {kPppoePassword, MemberKind::Text, &RS::password, true},
 };
 
 // The reads return the step that failed, or empty.
@@ -224,6 +224,14 @@ constexpr std::array<SettingDef, 7> kSettings = {{
                     "the plug-in sends a static connection with the addresses the router holds, "
                     "and the other types take theirs from the line: they cannot be written");
             },
+        // A dynamic or PPPoE connection's addresses are its lease, which
+        // changes whenever the line says so.
+        .given_by_line = [](const RS& file) -> const char* {
+            const int mode = DialModeOf(file.wan_type);
+            if (mode != kDynamicDialMode && mode != kPppoeDialMode) return nullptr;
+            return "the backup's connection takes its addresses and DNS servers from the line: "
+                   "they are what the line gave then, not a setting, and are left to it";
+        },
         .same = SameAddresses,
         .shown = AddressesShown,
         .read =

@@ -33,6 +33,9 @@ struct BackupMember {
     MemberKind kind;
     std::variant<bool RouterSettings::*, int RouterSettings::*, std::string RouterSettings::*>
         field;
+    // A text the router's page holds in quotes, where no comma can stand
+    // (core/quoted_text.h).
+    bool quoted = false;
 };
 
 struct SettingDef {
@@ -60,6 +63,11 @@ struct SettingDef {
     // that holds `now`; empty when it can.
     std::string (*why_not_restorable)(const RouterSettings& file,
                                       const RouterSettings& now) = nullptr;
+    // For a value that the line gives rather than the operator (the WAN
+    // addresses of a dynamic or PPPoE connection): why a difference is
+    // shown but not counted against the restore. Null, or null for `file`,
+    // when the value is a setting.
+    const char* (*given_by_line)(const RouterSettings& file) = nullptr;
     bool (*same)(const RouterSettings& a, const RouterSettings& b) = nullptr;
     // The value as people read it, UTF-8; secrets as ***.
     std::string (*shown)(const RouterSettings& settings) = nullptr;

@@ -4,6 +4,7 @@
 #include "backup/backup_document.h"
 #include "backup/router_settings.h"
 #include "commands/handlers.h"
+#include "core/quoted_text.h"
 #include "core/router_names.h"
 #include "core/usage_error.h"
 #include "host/number_text.h"
@@ -31,6 +32,14 @@ std::string RouterText(const std::string& typed, const Invocation& invocation) {
     return gbk;
 }
 
+// A text the router's page holds in quotes, where no comma can stand.
+void RefuseAComma(const char* what, const std::string& text, const Invocation& invocation) {
+    const std::string problem = QuotedTextProblem(text);
+    if (!problem.empty()) {
+        throw UsageError("the " + std::string(what) + " " + problem, Topic(invocation));
+    }
+}
+
 }  // namespace
 
 void ReadNetworkName(std::span<const std::string> arguments, Invocation& invocation) {
@@ -40,6 +49,7 @@ void ReadNetworkName(std::span<const std::string> arguments, Invocation& invocat
         throw UsageError("a network name has 1 to 32 bytes in the router's code page",
                          Topic(invocation));
     }
+    RefuseAComma("network name", arguments[0], invocation);
 }
 
 void ReadChannel(std::span<const std::string> arguments, Invocation& invocation) {
@@ -83,6 +93,7 @@ void ReadAccount(std::span<const std::string> arguments, Invocation& invocation)
     invocation.shown_text = arguments[0];
     invocation.text = RouterText(arguments[0], invocation);
     if (invocation.text.empty()) throw UsageError("the account name is empty", Topic(invocation));
+    RefuseAComma("account name", arguments[0], invocation);
     invocation.new_secret = NewSecret::PppoePassword;
 }
 

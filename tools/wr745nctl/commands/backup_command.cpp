@@ -19,9 +19,12 @@ CommandResult BackupWritten(const std::string& address, const std::string& path)
 
 CommandResult RunBackup(const Invocation&, const CommandContext& c) {
     RouterSettings settings;
-    const std::string step = ReadRouterSettings(c.module, c.login, &settings);
-    if (!step.empty()) return Failed({}, step);
     CommandResult result;
+    ReadOutcome read = ReadRouterSettings(c.module, c.login, &settings);
+    if (read.Failed()) {
+        result.diagnosis = std::move(read.diagnosis);
+        return Failed(std::move(result), read.step);
+    }
     const std::string document = BackupJson(c.login.address, settings, UtcTimestamp());
     if (c.output_file.empty()) {
         result.document = document;

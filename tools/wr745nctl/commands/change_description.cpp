@@ -16,6 +16,7 @@ CommandResult DryRun(const Invocation& invocation, const CommandContext& context
     fields.push_back({"dry_run", "Dry run", true, "yes: nothing was sent"});
     const bool refused = !change.refusal.empty();
     if (!change.failed_step.empty() && !refused) {
+        result.diagnosis = std::move(change.diagnosis);
         return Failed(std::move(result), change.failed_step);
     }
     if (!refused) fields.push_back({"sends", "Would send", change.sends, {}});

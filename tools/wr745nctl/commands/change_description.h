@@ -20,8 +20,11 @@ struct ChangeDescription {
     bool reboots = false;  // the router restarts afterwards
     // Set when the change cannot go through: a read failed (`refusal`
     // empty), or the module would refuse it and send no form.
-    std::string failed_step;                    // e.g. "reading the channel", "setting the channel"
-    std::string refusal;                        // why the module would refuse
+    std::string failed_step;  // e.g. "reading the channel", "setting the channel"
+    std::string refusal;      // why the module would refuse
+    // What made the read fail, when the reads found it out: the router is
+    // not asked again.
+    std::optional<Diagnosis> diagnosis = std::nullopt;
     std::optional<Table> table = std::nullopt;  // a change of many steps: one row each
     // Set when the change would go through but leave the router short of
     // what was asked (a restore with settings it cannot write back): the

@@ -1,6 +1,7 @@
 #include "commands/new_secret.h"
 
 #include "core/control_characters.h"
+#include "core/quoted_text.h"
 #include "core/usage_error.h"
 #include "input/secret_sources.h"
 
@@ -37,6 +38,12 @@ std::string CheckNewSecret(const std::string& typed, const Invocation& invocatio
     }
     const std::string control = ControlCharacterProblem(gbk);
     if (!control.empty()) throw UsageError("the new secret " + control, topic);
+    // A WEP key stands after every field the plug-in reads from its page;
+    // a pre-shared key, which `wifi key` may be, and a PPPoE password do not.
+    const std::string comma = QuotedTextProblem(gbk);
+    if (!comma.empty() && invocation.key_kind != KeyKind::Wep) {
+        throw UsageError((key ? "the new key " : "the PPPoE password ") + comma, topic);
+    }
     return gbk;
 }
 

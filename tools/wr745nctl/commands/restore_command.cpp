@@ -8,13 +8,19 @@ namespace wr745n::ctl {
 
 namespace {
 
-// How many rows are neither unchanged nor `done` (applied, or for a dry run
+// How many rows neither count as restored nor are `done` (for a dry run
 // would-apply): the settings not as in the backup, or that would not be.
 size_t LeftOver(const std::vector<RestoreRow>& rows, RowState done) {
     size_t left = 0;
-    for (const auto& row : rows)
-        left += row.state != RowState::Unchanged && row.state != done ? 1 : 0;
+    for (const auto& row : rows) left += !RowCountsAsRestored(row.state) && row.state != done;
     return left;
+}
+
+bool AnyFromTheLine(const std::vector<RestoreRow>& rows) {
+    for (const auto& row : rows) {
+        if (row.state == RowState::FromTheLine) return true;
+    }
+    return false;
 }
 
 CommandResult RestoreResult(const std::vector<RestoreRow>& rows, std::optional<Field> other) {
@@ -22,7 +28,12 @@ CommandResult RestoreResult(const std::vector<RestoreRow>& rows, std::optional<F
     if (other) result.report.fields.push_back(std::move(*other));
     result.report.table = RestoreTable(rows);
     result.report.shown_on_failure = true;
-    if (AllRestored(rows)) return Done(std::move(result), "every setting is as in the backup");
+    if (AllRestored(rows)) {
+        return Done(std::move(result), AnyFromTheLine(rows)
+                                           ? "every setting is as in the backup; what the line "
+                                             "gives is as the line gave it"
+                                           : "every setting is as in the backup");
+    }
     result.diagnosis = Diagnosis{FailureKind::OperationFailed,
                                  std::to_string(LeftOver(rows, RowState::Applied)) + " of " +
                                      std::to_string(rows.size()) +
@@ -76,8 +87,12 @@ std::shared_ptr<ChangeLog> MakeRestoreLog() { return std::make_shared<RestoreLog
 
 CommandResult RunRestore(const Invocation& invocation, const CommandContext& c) {
     RouterSettings now;
-    const std::string step = ReadRouterSettings(c.module, c.login, &now);
-    if (!step.empty()) return Failed({}, step);
+    ReadOutcome read = ReadRouterSettings(c.module, c.login, &now);
+    if (read.Failed()) {
+        CommandResult failed;
+        failed.diagnosis = std::move(read.diagnosis);
+        return Failed(std::move(failed), read.step);
+    }
     std::optional<Field> other = OtherRouter(invocation, now);
     RestoreLog local;
     auto* log = dynamic_cast<RestoreLog*>(c.change_log);
@@ -101,8 +116,12 @@ ChangeDescription DescribeRestore(const Invocation& invocation, const CommandCon
     ChangeDescription change{
         "the settings marked would-apply, one after another", {}, false, {}, {}};
     RouterSettings now;
-    change.failed_step = ReadRouterSettings(c.module, c.login, &now);
-    if (!change.failed_step.empty()) return change;
+    ReadOutcome read = ReadRouterSettings(c.module, c.login, &now);
+    if (read.Failed()) {
+        change.failed_step = std::move(read.step);
+        change.diagnosis = std::move(read.diagnosis);
+        return change;
+    }
     if (std::optional<Field> other = OtherRouter(invocation, now)) {
         change.values.push_back(std::move(*other));
     }

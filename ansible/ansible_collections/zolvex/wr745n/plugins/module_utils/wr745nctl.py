@@ -75,6 +75,21 @@ def secret_problem(name, value):
     return None
 
 
+def quoted_text_problem(name, value):
+    """Why `value` cannot be sent as one of the texts the router's pages
+    hold in quotes (the network name, a WPA key, the PPPoE account and
+    password); None when it can.
+
+    The plug-in tells a page's fields apart by counting commas, quoted or
+    not: a comma would have the text read back cut at it, and the fields
+    after it wrong (wr745nctl refuses it alike)."""
+    if value is None or ',' not in value:
+        return None
+    return ("%s holds a comma, which the router's pages cannot carry in it: they tell their fields "
+            "apart by commas, so it would read back cut at the comma and the values after it wrong"
+            % name)
+
+
 class RouterError(Exception):
     """A failed call: `outcome` is one of wr745nctl's failure kinds
     (unreachable, credentials-refused, other-model, http-error, failed,

@@ -14,12 +14,12 @@ description:
     C(wr745nctl restore) does, in an order that keeps the router reachable. After each change
     the router restarts; the module waits until it answers again, reads the value back and
     goes on only when it matches.
-  - The task fails when a setting could not be written back or was not attempted, and when the
-    file holds a setting that cannot be written back (a WEP key, which the router does not
-    show; a static connection with other addresses than the router holds, which would become
-    its static ones) and the router holds another value.
-    The WAN addresses and DNS servers of a dynamic or PPPoE connection come from the line, so
-    that they differ is only a warning.
+  - The task fails when C(wr745nctl restore) does, that is when a setting could not be written
+    back or was not attempted, and when the file holds a setting that cannot be written back (a
+    WEP key, which the router does not show; a static connection with other addresses than the
+    router holds, which would become its static ones) and the router holds another value.
+  - The WAN addresses and DNS servers of a dynamic or PPPoE backup come from the line. When they
+    differ their row is C(from-the-line), which fails nothing and comes as a warning.
   - Keys and passwords are shown as C(***) in the result and the diff.
 version_added: 1.0.0
 author: Zolvex WR745N team
@@ -59,7 +59,8 @@ settings:
   description:
     - One row per setting as C(wr745nctl restore) reports it, in the order the restore goes
       through them; C(result) is C(unchanged), C(would-apply) (check mode), C(applied), C(failed),
-      C(not-attempted), C(not-restorable) or C(interrupted), C(detail) says why.
+      C(not-attempted), C(not-restorable), C(from-the-line) or C(interrupted), C(detail) says
+      why.
   returned: when the router could be read
   type: list
   elements: dict
@@ -71,30 +72,16 @@ outcome:
   sample: failed
 '''
 
-import json
 import os
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import (
-    FAILED, Router, RouterError, module_options, refuse)
+    Router, RouterError, module_options, refuse)
 
 # Settings of which at most this many restart the router when written.
 RESTARTING_SETTINGS = 6
-FAILING_RESULTS = ('failed', 'not-attempted', 'interrupted')
-
-
-def backup_type(path):
-    """The connection type the backup holds, or None."""
-    try:
-        with open(path, 'rb') as backup:
-            return json.loads(backup.read().decode('utf-8')).get('wan', {}).get('type')
-    except (OSError, ValueError, AttributeError):
-        return None
-
-
-def not_restorable_matters(row, line_gives_addresses):
-    return row['result'] == 'not-restorable' and not (
-        row['setting'] == 'wan_addresses' and line_gives_addresses)
+# Rows as in the backup, or as the line gives them.
+FINE_RESULTS = ('unchanged', 'applied', 'would-apply', 'from-the-line')
 
 
 def main():
@@ -106,6 +93,7 @@ def main():
     if not os.path.isfile(src):
         refuse(module, 'no backup file %s' % src, settings=[])
     router = Router(module)
+    failure = None
     try:
         if module.check_mode:
             document = router.call(['restore', src], ['--dry-run'])
@@ -115,25 +103,23 @@ def main():
     except RouterError as error:
         if 'settings' not in error.document:
             router.fail(error, settings=[])
-        document = error.document
+        document, failure = error.document, error
     rows = document['settings']
-    line_gives_addresses = backup_type(src) in ('dynamic', 'pppoe')
     changed = any(row['result'] in ('applied', 'would-apply') for row in rows)
     differing = [row for row in rows if row['result'] != 'unchanged']
     diff = dict(before=dict((row['setting'], row['router']) for row in differing),
                 after=dict((row['setting'], row['file'] if row['file'] != row['router']
                             else row['file'] + ' (differs)') for row in differing))
     for row in rows:
-        if row['result'] == 'not-restorable' and not not_restorable_matters(row, line_gives_addresses):
+        if row['result'] == 'from-the-line':
             module.warn('%s: %s' % (row['setting'], row['detail']))
-    problems = [row for row in rows
-                if row['result'] in FAILING_RESULTS or not_restorable_matters(row, line_gives_addresses)]
-    if problems:
-        router.fail(RouterError(FAILED, '; '.join('%s %s: %s' % (row['setting'], row['result'], row['detail'])
-                                                  for row in problems)),
-                    changed=changed, settings=rows, diff=diff)
+    if failure is not None:
+        problems = [row for row in rows if row['result'] not in FINE_RESULTS]
+        if problems:
+            failure = RouterError(failure.outcome, '; '.join(
+                '%s %s: %s' % (row['setting'], row['result'], row['detail']) for row in problems))
+        router.fail(failure, changed=changed, settings=rows, diff=diff)
     module.exit_json(changed=changed, settings=rows, diff=diff)
-
 
 if __name__ == '__main__':
     main()

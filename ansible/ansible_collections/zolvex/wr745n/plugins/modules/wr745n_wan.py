@@ -34,13 +34,14 @@ options:
     choices: [static, dynamic, pppoe]
   pppoe_account:
     description:
-      - The PPPoE account name; spaces are kept.
+      - The PPPoE account name; spaces are kept, a comma is refused (the router's page splits
+        its fields at commas, so it would read back cut short).
       - Default is the account the router holds, when only I(pppoe_password) is given.
     type: str
   pppoe_password:
     description:
-      - The PPPoE password; spaces are kept. Default is the password the router holds, when
-        only I(pppoe_account) is given.
+      - The PPPoE password; spaces are kept, a comma is refused as in I(pppoe_account).
+        Default is the password the router holds, when only I(pppoe_account) is given.
     type: str
 attributes:
   diff_mode:
@@ -90,7 +91,8 @@ outcome:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import (
-    HIDDEN, HIDDEN_CHANGES, Step, converge, module_options, refuse, secret_problem)
+    HIDDEN, HIDDEN_CHANGES, Step, converge, module_options, quoted_text_problem, refuse,
+    secret_problem)
 
 TYPES = ('static', 'dynamic', 'pppoe')
 
@@ -148,9 +150,13 @@ def main():
         ),
         supports_check_mode=True,
     )
-    problem = secret_problem('pppoe_password', module.params['pppoe_password'])
-    if problem:
-        refuse(module, problem, changes=[])
+    params = module.params
+    problems = [secret_problem('pppoe_password', params['pppoe_password']),
+                quoted_text_problem('pppoe_account', params['pppoe_account']),
+                quoted_text_problem('pppoe_password', params['pppoe_password'])]
+    problems = [problem for problem in problems if problem]
+    if problems:
+        refuse(module, '; '.join(problems), changes=[])
     converge(module, read_wan, plan, view,
              lambda state: dict(wan=dict(type=state['type'], pppoe_account=state['pppoe_account'])))
 

@@ -18,8 +18,8 @@ description:
     of a result or a diff. The router's pages show no WEP key, so a WEP key is sent only
     when the security mode changes or with I(update_key=always).
   - The name and the key are read back as the router holds them, spaces included. A name
-    with a comma is refused, since the router's page splits its fields at commas and the
-    name would read back cut short, and the channel with it.
+    or a WPA key with a comma is refused, since the router's page splits its fields at commas
+    and the text would read back cut short, and the channel with the name.
 version_added: 1.0.0
 author: Zolvex WR745N team
 extends_documentation_fragment:
@@ -53,6 +53,8 @@ options:
       - The pre-shared key or WEP key. For WPA 8 to 63 printable ASCII characters or 64
         hexadecimal digits; for WEP 5 or 13 ASCII characters or 10 or 26 hexadecimal digits.
       - Without I(security) the router's current mode is kept, which must not be C(none).
+      - Unless I(security=wep), a comma is refused (the router's page splits its fields at
+        commas, so a WPA key would read back cut short).
     type: str
   update_key:
     description:
@@ -119,16 +121,17 @@ import string
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import (
-    HIDDEN, HIDDEN_CHANGES, Step, converge, module_options, refuse, secret_problem)
+    HIDDEN, HIDDEN_CHANGES, Step, converge, module_options, quoted_text_problem, refuse,
+    secret_problem)
 
 WPA_MODES = ('psk1', 'psk2', 'psk3')
 SETTINGS = ('enabled', 'name', 'channel', 'security')
 
 
 def name_problem(name):
-    if ',' in name:
-        return ('name "%s" holds a comma: the router\'s page splits its fields at commas, so '
-                'the name could not be read back' % name)
+    comma = quoted_text_problem('name', name)
+    if comma:
+        return comma
     size = len(name.encode('gbk', 'replace'))
     if not 1 <= size <= 32:
         return 'a network name has 1 to 32 bytes, not %d' % size
@@ -243,6 +246,9 @@ def main():
     )
     params = module.params
     problems = [secret_problem('key', params['key'])]
+    # A WEP key stands after every field read from the security page.
+    if params['security'] != 'wep':
+        problems.append(quoted_text_problem('key', params['key']))
     if params['name'] is not None:
         problems.append(name_problem(params['name']))
     if params['channel'] is not None and not 1 <= params['channel'] <= 13:
