@@ -37,6 +37,11 @@ CONNECTION_OPTIONS = dict(
 HIDDEN = '(hidden)'
 HIDDEN_CHANGES = '(hidden, changes)'
 
+
+def hidden(changes):
+    """A secret as a diff shows it: only whether it changes."""
+    return HIDDEN_CHANGES if changes else HIDDEN
+
 # Outcomes as wr745nctl names them that the collection acts on, and two of
 # its own: wr745nctl refused the command line (usage-error), or it could not
 # be run or could not load the plug-in (plugin-not-loaded).
@@ -275,13 +280,18 @@ class Router:
         self.module.fail_json(msg='%s: %s' % (error.outcome, error.message), outcome=error.outcome, **extra)
 
 
-def converge(module, read, plan, view, report):
-    """A module that brings settings to the state its task gives: reads the
-    router (`read(router)`, secrets included, for comparing only), plans the
-    steps (`plan(params, now, warn)`, ValueError for a state it cannot
-    reach), shows the difference (`view(state, secret_changes)`, never a
-    secret) and, unless in check mode, applies the steps. `report(state)`
-    gives the result's members for the settings as they end up."""
+def converge(module, read, plan, view, report, problems=()):
+    """A module that brings settings to the state its task gives: refuses a
+    task with `problems` (why its options cannot be sent; None for none)
+    before the router is contacted, reads the router (`read(router)`,
+    secrets included, for comparing only), plans the steps (`plan(params,
+    now, warn)`, ValueError for a state it cannot reach), shows the
+    difference (`view(state, secret_changes)`, never a secret) and, unless
+    in check mode, applies the steps. `report(state)` gives the result's
+    members for the settings as they end up."""
+    found = [problem for problem in problems if problem]
+    if found:
+        refuse(module, '; '.join(found), changes=[])
     router = Router(module)
     try:
         now = read(router)
