@@ -54,9 +54,11 @@ class Scratch:
 class Emulator:
     """wr745n-emulator serving `routers` routers (127.0.1.1 onward; one
     router alone is 127.0.0.1) with its request log, one request line a
-    line."""
+    line. With `reboot_slow` a restarting router takes connections and
+    answers them 2 s late instead of refusing them."""
 
-    def __init__(self, test, scratch, routers=1, downtime_ms=0, latency_ms=0, state=None, name='emulator'):
+    def __init__(self, test, scratch, routers=1, downtime_ms=0, latency_ms=0, state=None, name='emulator',
+                 reboot_slow=False):
         password = scratch.file(name + '-password', ADMIN_PASSWORD + '\n')
         argv = [EMULATOR, '--user', 'admin', '--password-file', password, '--log-requests']
         if routers > 1:
@@ -65,6 +67,8 @@ class Emulator:
             argv += ['--reboot-downtime-ms', str(downtime_ms)]
         if latency_ms:
             argv += ['--latency-ms', str(latency_ms)]
+        if reboot_slow:
+            argv += ['--reboot-slow']
         if state:
             argv += ['--state', scratch.json(name + '-state.json', state)]
         self.log = os.path.join(scratch.path, name + '.log')

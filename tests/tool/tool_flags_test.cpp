@@ -73,7 +73,8 @@ TEST_F(ToolTest, DryRunMakesOnlyTheReadsAndShowsWhatWouldBeSent) {
         {{"wifi", "off"}, {{"enabled", "false"}, {"reboots", "false"}}, {}},
         {{"wifi", "name", "Lab"},
          {{"name", "Lab"}, {"channel", "6"}, {"enabled", "true"}, {"reboots", "true"}},
-         {}},
+         {"wait_seconds"}},
+        {{"wifi", "name", "Lab", "--wait=45"}, {{"name", "Lab"}, {"wait_seconds", "45"}}, {}},
         {{"wifi", "channel", "11"}, {{"name", "Office"}, {"channel", "11"}}, {}},
         {{"wifi", "security", "psk2"},
          {{"sends", "wireless security form"}, {"security", "psk2"}, {"key", "***"}},
@@ -97,7 +98,9 @@ TEST_F(ToolTest, DryRunMakesOnlyTheReadsAndShowsWhatWouldBeSent) {
         {{"reboot", "--wait", "30"},
          {{"sends", "reboot request"}, {"wait_seconds", "30"}, {"reboots", "true"}},
          {}},
-        {{"factory-reset"}, {{"sends", "factory reset request"}, {"reboots", "true"}}, {}},
+        {{"factory-reset", "--wait"},
+         {{"sends", "factory reset request"}, {"reboots", "true"}, {"wait_seconds", "90"}},
+         {}},
     };
     const auto before = router->State();
     for (const auto& c : cases) {
@@ -250,6 +253,56 @@ TEST_F(ToolTest, RebootWaitReturnsOnceTheRouterIsBack) {
     EXPECT_EQ(quiet.status, 0) << quiet.err;
     EXPECT_EQ(quiet.err, "");
     EXPECT_THAT(quiet.out, HasSubstr("the router restarted and answers again after"));
+}
+
+// Every command that restarts the router takes --wait, here against a
+// router that takes connections while it restarts and answers them late,
+// which only the tool's own wait tells from one that is up.
+TEST_F(ToolTest, EveryRestartingChangeWaitsForTheRouterWithWait) {
+    constexpr auto kDowntime = std::chrono::milliseconds(1500);
+    const std::vector<std::string> commands[] = {
+        {"wifi", "name", "Lab"}, {"wifi", "channel", "11"},  {"wifi", "security", "psk2"},
+        {"wifi", "key"},         {"wan", "type", "dynamic"}, {"wan", "account", "alice@isp"},
+        {"factory-reset"},
+    };
+    for (const auto& words : commands) {
+        SCOPED_TRACE(words[0] + " " + words.back());
+        auto options = OneRouter();
+        options.reboot_downtime = kDowntime;
+        options.reboot_slow = true;
+        options.reboot_slow_latency = std::chrono::milliseconds(1500);
+        StartRouters(std::move(options));
+        std::vector<std::string> args = {"--json", "--yes", kAddress};
+        args.insert(args.end(), words.begin(), words.end());
+        args.insert(args.end(), {"--wait", "20"});
+        const ToolRun run = Tool(args, {"WR745N_SECRET=a-new-key-2"});
+        ASSERT_EQ(run.status, 0) << run.err << run.out;
+        Json document;
+        std::string error;
+        ASSERT_TRUE(ParseJson(run.out, &document, &error)) << error << run.out;
+        EXPECT_EQ(router->RebootCount() + router->FactoryResetCount(), 1);
+        EXPECT_THAT(document.at("message").get<std::string>(),
+                    HasSubstr("; the router restarted and answers again after"));
+        EXPECT_GE(document.at("answers_again_after").get<double>(),
+                  std::chrono::duration<double>(kDowntime).count() - 0.1);
+        EXPECT_THAT(run.err, HasSubstr("waiting up to 20 s"));
+    }
+
+    // Without --wait the tool returns at once and says the router restarts.
+    StartRouters(OneRouter());
+    const Json at_once = ToolJson({kAddress, "wifi", "channel", "4"});
+    EXPECT_THAT(at_once.at("message").get<std::string>(),
+                HasSubstr("channel set to 4; the router restarts now"));
+    EXPECT_FALSE(at_once.contains("answers_again_after"));
+
+    // A change that does not go through is not waited for.
+    router->Mutate([](auto& s) { s.wifi_enabled = false; });
+    ToolRun refused;
+    const Json document = ToolJson({kAddress, "wifi", "channel", "5", "--wait", "20"}, &refused);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_LT(refused.seconds, 10);
+    EXPECT_THAT(refused.err, Not(HasSubstr("waiting up to")));
+    EXPECT_FALSE(document.contains("answers_again_after"));
 }
 
 class TwoRouters : public ToolTest {

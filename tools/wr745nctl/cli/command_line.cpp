@@ -94,10 +94,11 @@ CommandLine::CommandLine() : app_(std::make_unique<CLI::App>("wr745nctl")) {
            [&o] { o.dry_run = true; });
     // Its value may be left out (argument_forms.h): then it is the default.
     Valued(app, "--wait", "[SECONDS]",
-           "reboot: return once the router has stopped answering and\n"
-           "answers again, at most SECONDS later (default 90); exit\n"
-           "status 1 when it is not back by then. restore: how long\n"
-           "each change may keep the router away",
+           "reboot, factory-reset and the changes but wifi on/off:\n"
+           "return once the router has stopped answering and answers\n"
+           "again, at most SECONDS later (default 90); exit status 1\n"
+           "when it is not back by then. restore: how long each\n"
+           "change may keep the router away",
            [&o](const std::string& v) { o.wait_seconds = SecondsValue(v, "--wait", ""); })
         ->default_str(std::to_string(static_cast<int>(kRebootWaitSeconds)));
     Valued(app, "--timeout", "SECONDS",

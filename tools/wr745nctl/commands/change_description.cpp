@@ -23,6 +23,11 @@ CommandResult DryRun(const Invocation& invocation, const CommandContext& context
     for (auto& value : change.values) fields.push_back(std::move(value));
     result.report.table = std::move(change.table);
     fields.push_back({"reboots", "Router reboots", change.reboots, change.reboots ? "yes" : "no"});
+    if (change.reboots && invocation.wait_seconds && invocation.command->RestartsOnce()) {
+        const double wait = *invocation.wait_seconds;
+        fields.push_back({"wait_seconds", "Would wait", wait,
+                          "up to " + SecondsText(wait) + " s for it to answer again"});
+    }
     if (!change.shortfall.empty() && !refused) {
         result.report.shown_on_failure = true;
         result.diagnosis =

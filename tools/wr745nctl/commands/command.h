@@ -73,7 +73,11 @@ struct CommandDef {
     // it found (CommandContext::confirm); on no terminal, --yes is needed
     // before the router is contacted all the same.
     bool asks_after_reading = false;
-    bool takes_wait = false;  // --wait SECONDS: how long the router may take
+    // The command makes the router restart, and --wait [SECONDS] says how
+    // long it may take to answer again: the tool waits for it once the
+    // command has gone through, or, for a command with a change log, after
+    // each of its changes.
+    bool takes_wait = false;
     // --output FILE, or --output-dir DIR in fleet mode: the command's
     // document, which holds secrets, goes to a private file.
     bool writes_file = false;
@@ -91,6 +95,9 @@ struct CommandDef {
     // A command changes the router exactly when a dry run can describe it.
     bool ChangesRouter() const { return describe != nullptr; }
     bool AsksFirst() const { return !question.empty(); }
+    // Restarts the router once, when it has gone through: --wait waits for
+    // that restart after the command's own work.
+    bool RestartsOnce() const { return takes_wait && change_log == nullptr; }
 };
 
 // A command with its arguments checked and converted for the router.

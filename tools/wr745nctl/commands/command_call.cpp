@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "commands/change_description.h"
+#include "commands/restart_wait.h"
 
 namespace wr745n::ctl {
 
@@ -18,6 +19,11 @@ CommandResult RunCommand(const Invocation& invocation, const CommandContext& con
     const auto start = std::chrono::steady_clock::now();
     CommandResult result = context.dry_run ? DryRun(invocation, context)
                                            : invocation.command->run(invocation, context);
+    if (!context.dry_run && result.ok && invocation.command->RestartsOnce()) {
+        result = invocation.wait_seconds
+                     ? AwaitRestart(std::move(result), context, *invocation.wait_seconds)
+                     : RestartsNow(std::move(result));
+    }
     result.seconds = SecondsSince(start);
     return result;
 }

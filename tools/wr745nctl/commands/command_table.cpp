@@ -109,13 +109,15 @@ constexpr std::array kCommands = {
         .summary = "set the network name (SSID); the router reboots",
         .details = "Sets the wireless network's name (1 to 32 bytes in the router's code page;\n"
                    "Chinese characters take two). The wireless network must be on. The router\n"
-                   "reboots afterwards.\n"
+                   "reboots afterwards; with --wait the tool returns once it answers again (see\n"
+                   "reboot).\n"
                    "\nExample:\n  wr745nctl 192.168.1.1 wifi name Office-2\n",
         .argument_count = 1,
         .prepare = ReadNetworkName,
         .run = RunWifiName,
         .describe = DescribeWifiName,
         .text_name = "network name",
+        .takes_wait = true,
         .value_columns = kNameColumns,
     },
     CommandDef{
@@ -123,12 +125,15 @@ constexpr std::array kCommands = {
         .usage = "wifi channel N",
         .summary = "set the channel (1-13); the router reboots",
         .details = "Sets the wireless channel, 1 to 13. The wireless network must be on. The\n"
-                   "router reboots afterwards.\n"
-                   "\nExample:\n  wr745nctl 192.168.1.1 wifi channel 11\n",
+                   "router reboots afterwards; with --wait the tool returns once it answers\n"
+                   "again (see reboot).\n"
+                   "\nExamples:\n  wr745nctl 192.168.1.1 wifi channel 11\n"
+                   "  wr745nctl 192.168.1.1 wifi channel 11 --wait 120\n",
         .argument_count = 1,
         .prepare = ReadChannel,
         .run = RunWifiChannel,
         .describe = DescribeWifiChannel,
+        .takes_wait = true,
         .value_columns = kChannelColumns,
     },
     CommandDef{
@@ -141,13 +146,15 @@ constexpr std::array kCommands = {
             "environment variable WR745N_SECRET, or typed at a prompt on the terminal.\n"
             "A WPA pre-shared key (psk1-psk3) is 8 to 63 printable ASCII characters or 64\n"
             "hexadecimal digits; a WEP key 5 or 13 printable ASCII characters or 10 or 26\n"
-            "hexadecimal digits. The router reboots afterwards.\n"
+            "hexadecimal digits. The router reboots afterwards; with --wait the tool returns\n"
+            "once it answers again (see reboot).\n"
             "\nExamples:\n  wr745nctl --secret-file new-key.txt 192.168.1.1 wifi security psk3\n"
             "  wr745nctl 192.168.1.1 wifi security none\n",
         .argument_count = 1,
         .prepare = ReadSecurityMode,
         .run = RunWifiSecurity,
         .describe = DescribeWifiSecurity,
+        .takes_wait = true,
     },
     CommandDef{
         .name = "wifi key",
@@ -157,11 +164,13 @@ constexpr std::array kCommands = {
                    "from --secret-file FILE, from WR745N_SECRET, or from a prompt on the\n"
                    "terminal, never from the command line, and must fit the mode's rule (see\n"
                    "wifi security): the mode is read first, and a key that does not fit it is\n"
-                   "not sent. The router reboots afterwards.\n"
+                   "not sent. The router reboots afterwards; with --wait the tool returns once\n"
+                   "it answers again (see reboot).\n"
                    "\nExample:\n  wr745nctl --secret-file new-key.txt 192.168.1.1 wifi key\n",
         .prepare = AskForNewKey,
         .run = RunWifiKey,
         .describe = DescribeWifiKey,
+        .takes_wait = true,
         .value_columns = kKeyColumns,
     },
     CommandDef{
@@ -179,12 +188,14 @@ constexpr std::array kCommands = {
         .usage = "wan type static|dynamic|pppoe",
         .summary = "set the WAN connection type; the router reboots",
         .details = "Switches the WAN connection type, keeping the addresses and PPPoE account\n"
-                   "the router holds. The router reboots afterwards.\n"
+                   "the router holds. The router reboots afterwards; with --wait the tool returns\n"
+                   "once it answers again (see reboot).\n"
                    "\nExample:\n  wr745nctl 192.168.1.1 wan type dynamic\n",
         .argument_count = 1,
         .prepare = ReadConnectionType,
         .run = RunWanType,
         .describe = DescribeWanType,
+        .takes_wait = true,
     },
     CommandDef{
         .name = "wan account",
@@ -193,13 +204,15 @@ constexpr std::array kCommands = {
         .details =
             "Sets the PPPoE account name and password and switches the WAN side to\n"
             "PPPoE. The password comes from --secret-file FILE, from WR745N_SECRET, or\n"
-            "from a prompt on the terminal. The router reboots afterwards.\n"
+            "from a prompt on the terminal. The router reboots afterwards; with --wait the\n"
+            "tool returns once it answers again (see reboot).\n"
             "\nExample:\n  wr745nctl --secret-file pppoe.txt 192.168.1.1 wan account user@isp\n",
         .argument_count = 1,
         .prepare = ReadAccount,
         .run = RunWanAccount,
         .describe = DescribeWanAccount,
         .text_name = "account name",
+        .takes_wait = true,
         .value_columns = kAccountColumns,
     },
     CommandDef{
@@ -239,14 +252,18 @@ constexpr std::array kCommands = {
         .name = "factory-reset",
         .usage = "factory-reset",
         .summary = "reset to factory settings (asks first; --yes when not on a terminal)",
-        .details = "Resets the router to its factory settings: its address, administrator\n"
-                   "password, wireless and WAN settings are lost. On a terminal the tool asks\n"
-                   "first (type yes); otherwise --yes is needed.\n"
-                   "\nExample:\n  wr745nctl --yes 192.168.1.1 factory-reset\n",
+        .details =
+            "Resets the router to its factory settings: its address, administrator\n"
+            "password, wireless and WAN settings are lost. On a terminal the tool asks\n"
+            "first (type yes); otherwise --yes is needed. With --wait the tool returns once\n"
+            "it answers again at the same address (see reboot); any answer counts, a\n"
+            "refused login too, since the password is the factory one now.\n"
+            "\nExample:\n  wr745nctl --yes 192.168.1.1 factory-reset\n",
         .run = RunFactoryReset,
         .describe = DescribeFactoryReset,
         .question = "Reset the router at {} to its factory settings? All its settings are lost.",
         .typed_answer = "yes",
+        .takes_wait = true,
     },
     CommandDef{
         .name = "backup",

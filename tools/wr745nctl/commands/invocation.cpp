@@ -66,9 +66,9 @@ void CheckCommandOptions(const CommandDef& command, const CliOptions& options) {
     }
     if (options.wait_seconds && !command.takes_wait) {
         throw UsageError(
-            "--wait belongs to " +
+            "--wait belongs to the commands that restart the router: " +
                 CommandsWith([](const CommandDef& c) { return c.takes_wait; }, " and ") +
-                ": wr745nctl --yes ADDRESS reboot --wait [SECONDS]",
+                " (wr745nctl --yes ADDRESS reboot --wait [SECONDS])",
             topic);
     }
     if ((!options.output_file.empty() || !options.output_dir.empty()) && !command.writes_file) {

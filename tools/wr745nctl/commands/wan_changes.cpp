@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "backup/wan_reads.h"
 #include "commands/change_description.h"
 #include "commands/handlers.h"
+#include "commands/module_reads.h"
 #include "core/host_library.h"
 #include "core/router_names.h"
 #include "output/setting_fields.h"
@@ -21,7 +21,6 @@ constexpr const char* kUnsetAddress = "0.0.0.0";
 }  // namespace
 
 ChangeDescription DescribeWanType(const Invocation& invocation, const CommandContext& c) {
-    const RouterLogin& l = c.login;
     const int type = invocation.number;
     ChangeDescription change{type == kStaticDialMode    ? "static IP form"
                              : type == kDynamicDialMode ? "dynamic IP form"
@@ -31,21 +30,16 @@ ChangeDescription DescribeWanType(const Invocation& invocation, const CommandCon
                              {},
                              {}};
     std::string addresses[std::size(kWanAddressQueries)];
-    for (size_t i = 0; i < std::size(kWanAddressQueries); ++i) {
-        const WanAddressQuery& query = kWanAddressQueries[i];
-        if ((c.module.*query.read)(l.address, l.user, l.password, &addresses[i]) != 0) {
-            change.failed_step = query.step;
-            return change;
-        }
+    const char* failed = nullptr;
+    for (size_t i = 0; i < std::size(kWanAddressQueries) && failed == nullptr; ++i) {
+        failed = Read(c, kWanAddressQueries[i], &addresses[i]);
     }
     std::string account, password;
-    if (c.module.GetRouteAccount(l.address, l.user, l.password, &account, &password) != 0) {
-        change.failed_step = kReadingAccount;
-        return change;
-    }
+    if (failed == nullptr) failed = Read(c, kAccountRead, &account, &password);
     std::string dns1, dns2;
-    if (c.module.GetRouteWanDNS(l.address, l.user, l.password, &dns1, &dns2) != 0) {
-        change.failed_step = kReadingDns;
+    if (failed == nullptr) failed = Read(c, kDnsRead, &dns1, &dns2);
+    if (failed != nullptr) {
+        change.failed_step = failed;
         return change;
     }
     if (type == kStaticDialMode) {

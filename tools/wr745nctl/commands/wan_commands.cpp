@@ -1,6 +1,6 @@
 // wan and its changes.
-#include "backup/wan_reads.h"
 #include "commands/handlers.h"
+#include "commands/module_reads.h"
 #include "core/host_library.h"
 #include "core/router_names.h"
 #include "output/setting_fields.h"
@@ -21,40 +21,37 @@ std::string RequestedTypeName(int dial_mode) {
 }  // namespace
 
 CommandResult RunWan(const Invocation&, const CommandContext& c) {
-    const RouterLogin& l = c.login;
     CommandResult result;
     auto& fields = result.report.fields;
 
     bool link_up = false;
-    if (c.module.GetRouteWanStatus(l.address, l.user, l.password, &link_up) != 0) {
-        return Failed(std::move(result), "reading the WAN link status");
+    if (const char* failed = Read(c, kWanLinkRead, &link_up)) {
+        return Failed(std::move(result), failed);
     }
     fields.push_back({kWanLink.key, kWanLink.label, link_up, link_up ? "up" : "down"});
 
     int type = 0;
-    if (c.module.GetRouteDialMode(l.address, l.user, l.password, &type) != 0) {
-        return Failed(std::move(result), "reading the connection type");
+    if (const char* failed = Read(c, kConnectionTypeRead, &type)) {
+        return Failed(std::move(result), failed);
     }
     fields.push_back({kConnectionType.key, kConnectionType.label, ConnectionTypeName(type), {}});
 
     for (const auto& query : kWanAddressQueries) {
         std::string value;
-        if ((c.module.*query.read)(l.address, l.user, l.password, &value) != 0) {
-            return Failed(std::move(result), query.step);
-        }
+        if (const char* failed = Read(c, query, &value)) return Failed(std::move(result), failed);
         fields.push_back(RouterTextField(query.name, value));
     }
 
     std::string dns1, dns2;
-    if (c.module.GetRouteWanDNS(l.address, l.user, l.password, &dns1, &dns2) != 0) {
-        return Failed(std::move(result), kReadingDns);
+    if (const char* failed = Read(c, kDnsRead, &dns1, &dns2)) {
+        return Failed(std::move(result), failed);
     }
     fields.push_back(RouterTextField(kDns1, dns1));
     fields.push_back(RouterTextField(kDns2, dns2));
 
     std::string account, password;
-    if (c.module.GetRouteAccount(l.address, l.user, l.password, &account, &password) != 0) {
-        return Failed(std::move(result), kReadingAccount);
+    if (const char* failed = Read(c, kAccountRead, &account, &password)) {
+        return Failed(std::move(result), failed);
     }
     fields.push_back(RouterTextField(kPppoeAccount, account));
     fields.push_back(c.show_secrets ? RouterTextField(kPppoePassword, password)
@@ -68,8 +65,7 @@ CommandResult RunWanType(const Invocation& invocation, const CommandContext& c) 
         return Failed({},
                       "switching the connection type to " + RequestedTypeName(invocation.number));
     }
-    return Done({}, "connection type set to " + RequestedTypeName(invocation.number) +
-                        "; the router reboots");
+    return Done({}, "connection type set to " + RequestedTypeName(invocation.number));
 }
 
 CommandResult RunWanAccount(const Invocation& invocation, const CommandContext& c) {
@@ -78,8 +74,7 @@ CommandResult RunWanAccount(const Invocation& invocation, const CommandContext& 
                                  c.new_secret.c_str()) != 0) {
         return Failed({}, "setting the PPPoE account");
     }
-    return Done({}, "PPPoE account set to " + invocation.shown_text +
-                        " (connection type PPPoE); the router reboots");
+    return Done({}, "PPPoE account set to " + invocation.shown_text + " (connection type PPPoE)");
 }
 
 }  // namespace wr745n::ctl

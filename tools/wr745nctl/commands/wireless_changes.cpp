@@ -1,8 +1,12 @@
 // What the wireless changes would send: the network form carries the name,
 // the channel and the on/off state together, so each change reads the
 // values it keeps first; the security form carries the mode and its key.
+#include <optional>
+#include <string>
+
 #include "commands/change_description.h"
 #include "commands/handlers.h"
+#include "commands/module_reads.h"
 #include "commands/wireless_advice.h"
 #include "core/host_library.h"
 #include "core/router_names.h"
@@ -23,32 +27,42 @@ ChangeDescription ReadFailed(ChangeDescription change, const char* step) {
 // SetWifiEnable reads the name and the channel and sends them back; it
 // neither refuses nor reboots.
 ChangeDescription DescribeSwitch(const CommandContext& c, bool on) {
-    const RouterLogin& l = c.login;
     ChangeDescription change{kNetworkForm, {}, false, {}, {}};
     std::string ssid;
-    if (c.module.GetWifiSSID(l.address, l.user, l.password, &ssid) != 0) {
-        return ReadFailed(std::move(change), "reading the network name");
-    }
     int channel = 0;
-    if (c.module.GetWifiChannel(l.address, l.user, l.password, &channel) != 0) {
-        return ReadFailed(std::move(change), "reading the channel");
-    }
+    const char* failed = Read(c, kNetworkNameRead, &ssid);
+    if (failed == nullptr) failed = Read(c, kChannelRead, &channel);
+    if (failed != nullptr) return ReadFailed(std::move(change), failed);
     change.values = {KeptField(RouterTextField(kNetworkName, ssid)),
                      KeptField(NumberField(kChannel, channel)), WirelessOnField(on)};
     return change;
 }
 
-// SetWifiSSID and SetWifiChannel read the on/off state and the value they
-// keep, refuse while the network is off, and reboot after sending.
-ChangeDescription WhileOn(const CommandContext& c, ChangeDescription change, bool enabled,
-                          const char* step) {
+// SetWifiSSID and SetWifiChannel read the on/off state and the one of the
+// name and the channel that they keep (the other is `name` or `channel`),
+// refuse while the network is off, and reboot after sending. `step` is
+// the change, for the refusal.
+ChangeDescription DescribeWhileOn(const CommandContext& c, const std::optional<std::string>& name,
+                                  std::optional<int> channel, const char* step) {
+    ChangeDescription change{kNetworkForm, {}, false, {}, {}};
+    bool enabled = false;
+    std::string ssid = name.value_or(std::string());
+    int number = channel.value_or(0);
+    const char* failed = Read(c, kWirelessOnRead, &enabled);
+    if (failed == nullptr) {
+        failed = name ? Read(c, kChannelRead, &number) : Read(c, kNetworkNameRead, &ssid);
+    }
+    if (failed != nullptr) return ReadFailed(std::move(change), failed);
+    const Field name_field = RouterTextField(kNetworkName, ssid);
+    const Field channel_field = NumberField(kChannel, number);
+    change.values = {name ? name_field : KeptField(name_field),
+                     channel ? channel_field : KeptField(channel_field),
+                     KeptField(WirelessOnField(enabled))};
     if (!enabled) {
-        change.values.push_back(KeptField(WirelessOnField(false)));
         change.failed_step = step;
         change.refusal = WirelessOffAdvice(c.login.address);
         return change;
     }
-    change.values.push_back(KeptField(WirelessOnField(true)));
     change.reboots = true;
     return change;
 }
@@ -64,35 +78,11 @@ ChangeDescription DescribeWifiOff(const Invocation&, const CommandContext& c) {
 }
 
 ChangeDescription DescribeWifiName(const Invocation& invocation, const CommandContext& c) {
-    const RouterLogin& l = c.login;
-    ChangeDescription change{kNetworkForm, {}, false, {}, {}};
-    bool enabled = false;
-    if (c.module.IsWifiEnable(l.address, l.user, l.password, &enabled) != 0) {
-        return ReadFailed(std::move(change), "reading whether the wireless network is on");
-    }
-    int channel = 0;
-    if (c.module.GetWifiChannel(l.address, l.user, l.password, &channel) != 0) {
-        return ReadFailed(std::move(change), "reading the channel");
-    }
-    change.values = {RouterTextField(kNetworkName, invocation.text),
-                     KeptField(NumberField(kChannel, channel))};
-    return WhileOn(c, std::move(change), enabled, "setting the network name");
+    return DescribeWhileOn(c, invocation.text, std::nullopt, "setting the network name");
 }
 
 ChangeDescription DescribeWifiChannel(const Invocation& invocation, const CommandContext& c) {
-    const RouterLogin& l = c.login;
-    ChangeDescription change{kNetworkForm, {}, false, {}, {}};
-    bool enabled = false;
-    if (c.module.IsWifiEnable(l.address, l.user, l.password, &enabled) != 0) {
-        return ReadFailed(std::move(change), "reading whether the wireless network is on");
-    }
-    std::string ssid;
-    if (c.module.GetWifiSSID(l.address, l.user, l.password, &ssid) != 0) {
-        return ReadFailed(std::move(change), "reading the network name");
-    }
-    change.values = {KeptField(RouterTextField(kNetworkName, ssid)),
-                     NumberField(kChannel, invocation.number)};
-    return WhileOn(c, std::move(change), enabled, "setting the channel");
+    return DescribeWhileOn(c, std::nullopt, invocation.number, "setting the channel");
 }
 
 // SetWifiEncry reads nothing and always reboots.
@@ -109,8 +99,8 @@ ChangeDescription DescribeWifiKey(const Invocation&, const CommandContext& c) {
     const RouterLogin& l = c.login;
     ChangeDescription change{kSecurityForm, {}, true, {}, {}};
     int mode = -1;  // left alone when the page shows no mode the module knows
-    if (c.module.GetWifiEncry(l.address, l.user, l.password, &mode) != 0) {
-        return ReadFailed(std::move(change), "reading the security mode");
+    if (const char* failed = Read(c, kSecurityModeRead, &mode)) {
+        return ReadFailed(std::move(change), failed);
     }
     change.values = {KeptField(SecurityField(mode)), SentSecretField(kWirelessKey)};
     if (!KeyKindOf(mode)) {

@@ -1,5 +1,6 @@
 // wifi and its changes.
 #include "commands/handlers.h"
+#include "commands/module_reads.h"
 #include "commands/wireless_advice.h"
 #include "core/host_library.h"
 #include "core/router_names.h"
@@ -13,8 +14,7 @@ namespace {
 // instead of a bare failure.
 std::string OffHint(const CommandContext& c) {
     bool enabled = true;
-    if (c.module.IsWifiEnable(c.login.address, c.login.user, c.login.password, &enabled) == 0 &&
-        !enabled) {
+    if (Read(c, kWirelessOnRead, &enabled) == nullptr && !enabled) {
         return WirelessOffAdvice(c.login.address);
     }
     return {};
@@ -31,32 +31,31 @@ CommandResult SwitchWireless(const CommandContext& c, bool on) {
 }  // namespace
 
 CommandResult RunWifi(const Invocation&, const CommandContext& c) {
-    const RouterLogin& l = c.login;
     CommandResult result;
     auto& fields = result.report.fields;
 
     bool enabled = false;
-    if (c.module.IsWifiEnable(l.address, l.user, l.password, &enabled) != 0) {
-        return Failed(std::move(result), "reading whether the wireless network is on");
+    if (const char* failed = Read(c, kWirelessOnRead, &enabled)) {
+        return Failed(std::move(result), failed);
     }
     fields.push_back(WirelessOnField(enabled));
 
     std::string ssid;
-    if (c.module.GetWifiSSID(l.address, l.user, l.password, &ssid) != 0) {
-        return Failed(std::move(result), "reading the network name");
+    if (const char* failed = Read(c, kNetworkNameRead, &ssid)) {
+        return Failed(std::move(result), failed);
     }
     fields.push_back(RouterTextField(kNetworkName, ssid));
 
     int channel = 0;
-    if (c.module.GetWifiChannel(l.address, l.user, l.password, &channel) != 0) {
-        return Failed(std::move(result), "reading the channel");
+    if (const char* failed = Read(c, kChannelRead, &channel)) {
+        return Failed(std::move(result), failed);
     }
     fields.push_back(NumberField(kChannel, channel));
 
     // The export leaves the mode alone when the page shows none it knows.
     int mode = -1;
-    if (c.module.GetWifiEncry(l.address, l.user, l.password, &mode) != 0) {
-        return Failed(std::move(result), "reading the security mode");
+    if (const char* failed = Read(c, kSecurityModeRead, &mode)) {
+        return Failed(std::move(result), failed);
     }
     fields.push_back(SecurityField(mode));
 
@@ -64,8 +63,8 @@ CommandResult RunWifi(const Invocation&, const CommandContext& c) {
         fields.push_back(HiddenField(kWirelessKey));
     } else {
         std::string key;
-        if (c.module.GetWifiPasswd(l.address, l.user, l.password, &key) != 0) {
-            return Failed(std::move(result), "reading the key");
+        if (const char* failed = Read(c, kWirelessKeyRead, &key)) {
+            return Failed(std::move(result), failed);
         }
         fields.push_back(RouterTextField(kWirelessKey, key));
     }
@@ -85,7 +84,7 @@ CommandResult RunWifiName(const Invocation& invocation, const CommandContext& c)
     if (c.module.SetWifiSSID(l.address, l.user, l.password, invocation.text.c_str()) != 0) {
         return Failed({}, "setting the network name", OffHint(c));
     }
-    return Done({}, "network name set to " + invocation.shown_text + "; the router reboots");
+    return Done({}, "network name set to " + invocation.shown_text);
 }
 
 CommandResult RunWifiChannel(const Invocation& invocation, const CommandContext& c) {
@@ -93,7 +92,7 @@ CommandResult RunWifiChannel(const Invocation& invocation, const CommandContext&
     if (c.module.SetWifiChannel(l.address, l.user, l.password, invocation.number) != 0) {
         return Failed({}, "setting the channel", OffHint(c));
     }
-    return Done({}, "channel set to " + std::to_string(invocation.number) + "; the router reboots");
+    return Done({}, "channel set to " + std::to_string(invocation.number));
 }
 
 CommandResult RunWifiSecurity(const Invocation& invocation, const CommandContext& c) {
@@ -102,8 +101,7 @@ CommandResult RunWifiSecurity(const Invocation& invocation, const CommandContext
                               c.new_secret.c_str()) != 0) {
         return Failed({}, "setting the security mode");
     }
-    return Done(
-        {}, "security mode set to " + SecurityModeName(invocation.number) + "; the router reboots");
+    return Done({}, "security mode set to " + SecurityModeName(invocation.number));
 }
 
 // SetWifiPasswd keeps the mode it reads. The tool reads it first: a key
@@ -114,9 +112,7 @@ CommandResult RunWifiSecurity(const Invocation& invocation, const CommandContext
 CommandResult RunWifiKey(const Invocation&, const CommandContext& c) {
     const RouterLogin& l = c.login;
     int mode = -1;  // left alone when the page shows no mode the module knows
-    if (c.module.GetWifiEncry(l.address, l.user, l.password, &mode) != 0) {
-        return Failed({}, "reading the security mode");
-    }
+    if (const char* failed = Read(c, kSecurityModeRead, &mode)) return Failed({}, failed);
     CommandResult result;
     const std::string misfit = KeyMisfit(l.address, mode, c.new_secret);
     if (!misfit.empty()) {
@@ -133,7 +129,7 @@ CommandResult RunWifiKey(const Invocation&, const CommandContext& c) {
         }
         return Failed(std::move(result), "setting the key");
     }
-    return Done({}, "key set; the router reboots");
+    return Done({}, "key set");
 }
 
 }  // namespace wr745n::ctl

@@ -58,7 +58,8 @@ options:
   wait:
     description:
       - Seconds that the router may take after a change to go down for its restart and
-        answer again.
+        answer again. C(wr745nctl --wait) waits, which also sees the restart of a router
+        that takes connections while it restarts and answers them late.
     type: int
     default: 90
 attributes:

@@ -21,7 +21,6 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 
 from ansible.module_utils.basic import env_fallback
 
@@ -38,21 +37,18 @@ CONNECTION_OPTIONS = dict(
 HIDDEN = '(hidden)'
 HIDDEN_CHANGES = '(hidden, changes)'
 
-# What a poll of a restarting router may take, and the pause between polls.
-POLL_LIMIT_SECONDS = 5
-POLL_INTERVAL_SECONDS = 0.5
+
+def hidden(changes):
+    """A secret as a diff shows it: only whether it changes."""
+    return HIDDEN_CHANGES if changes else HIDDEN
 
 # Outcomes as wr745nctl names them that the collection acts on, and two of
 # its own: wr745nctl refused the command line (usage-error), or it could not
 # be run or could not load the plug-in (plugin-not-loaded).
 FAILED = 'failed'
 TIMED_OUT = 'timed-out'
-UNREACHABLE = 'unreachable'
 USAGE_ERROR = 'usage-error'
 PLUGIN_NOT_LOADED = 'plugin-not-loaded'
-
-# Outcomes of a poll that mean the router does not answer (yet).
-NOT_ANSWERING = (UNREACHABLE, TIMED_OUT)
 
 
 def module_options(waits=False, **own):
@@ -249,52 +245,27 @@ class Router:
         raise RouterError(FAILED, 'wr745nctl exited with status %d: %s'
                           % (run.returncode, _tool_message(stderr)))
 
-    def answers(self, seconds):
-        """Whether the router answers its start page within `seconds`, with
-        any answer at all: a login it refuses is an answer too."""
-        try:
-            self.call(['detect'], limit=max(1, int(seconds)))
-        except RouterError as error:
-            return error.outcome not in NOT_ANSWERING
-        return True
-
-    def await_restart(self, seconds):
-        """After a change that restarts the router: returns once it has
-        stopped answering and answers again, at most `seconds` later."""
-        deadline = time.monotonic() + seconds
-        went_down = False
-        while True:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                break
-            answered = self.answers(min(POLL_LIMIT_SECONDS, left))
-            if not answered:
-                went_down = True
-            elif went_down:
-                return
-            time.sleep(max(0, min(POLL_INTERVAL_SECONDS, deadline - time.monotonic())))
-        if went_down:
-            raise RouterError(UNREACHABLE, '%s went down for its restart and has not answered again '
-                              'within %d s (wait gives it longer)' % (self.address, seconds))
-        raise RouterError(FAILED, '%s took the change but kept answering for %d s: it has not '
-                          'restarted, so the value was not read back' % (self.address, seconds))
-
     def apply(self, steps, reread, wait):
-        """Sends the steps in order; after each, waits for the restart when
-        it restarts the router, reads the router again (`reread()`) and
-        goes on only when the step took. Returns the last read; raises
-        StepFailed."""
+        """Sends the steps in order; after each that restarts the router,
+        wr745nctl waits (--wait) until the router has gone down and answers
+        again, at most `wait` seconds. Then reads the router again
+        (`reread()`) and goes on only when the step took. Returns the last
+        read; raises StepFailed."""
         sent = []
         now = None
         for step in steps:
+            waits = ['--wait=%d' % wait] if step.reboots else []
             try:
-                self.change(*step.words, secret=step.secret)
+                self.change(*step.words, secret=step.secret, options=waits,
+                            extra_seconds=wait if step.reboots else 0)
             except RouterError as error:
+                # A change that went through keeps its sentence (message)
+                # when the wait for the restart after it failed.
+                if 'message' in error.document:
+                    sent.append(step.setting)
                 raise StepFailed(error.outcome, 'changing %s: %s' % (step.setting, error.message), sent)
             sent.append(step.setting)
             try:
-                if step.reboots:
-                    self.await_restart(wait)
                 now = reread()
                 shown = step.verify(now)
             except RouterError as error:
@@ -309,13 +280,18 @@ class Router:
         self.module.fail_json(msg='%s: %s' % (error.outcome, error.message), outcome=error.outcome, **extra)
 
 
-def converge(module, read, plan, view, report):
-    """A module that brings settings to the state its task gives: reads the
-    router (`read(router)`, secrets included, for comparing only), plans the
-    steps (`plan(params, now, warn)`, ValueError for a state it cannot
-    reach), shows the difference (`view(state, secret_changes)`, never a
-    secret) and, unless in check mode, applies the steps. `report(state)`
-    gives the result's members for the settings as they end up."""
+def converge(module, read, plan, view, report, problems=()):
+    """A module that brings settings to the state its task gives: refuses a
+    task with `problems` (why its options cannot be sent; None for none)
+    before the router is contacted, reads the router (`read(router)`,
+    secrets included, for comparing only), plans the steps (`plan(params,
+    now, warn)`, ValueError for a state it cannot reach), shows the
+    difference (`view(state, secret_changes)`, never a secret) and, unless
+    in check mode, applies the steps. `report(state)` gives the result's
+    members for the settings as they end up."""
+    found = [problem for problem in problems if problem]
+    if found:
+        refuse(module, '; '.join(found), changes=[])
     router = Router(module)
     try:
         now = read(router)

@@ -75,7 +75,7 @@ import tempfile
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import (
-    FAILED, HIDDEN, HIDDEN_CHANGES, Router, RouterError, module_options, refuse)
+    FAILED, Router, RouterError, hidden, module_options, refuse)
 
 # The members of a backup that are secrets, as (section, member).
 SECRETS = (('wireless', 'key'), ('wan', 'pppoe_password'))
@@ -97,7 +97,7 @@ def view(document, other):
         if isinstance(shown.get(section), dict) and member in shown[section]:
             mine = document[section][member]
             theirs = (other or {}).get(section, {}).get(member)
-            shown[section][member] = HIDDEN if mine == theirs else HIDDEN_CHANGES
+            shown[section][member] = hidden(mine != theirs)
     return shown
 
 

@@ -91,8 +91,7 @@ outcome:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import (
-    HIDDEN, HIDDEN_CHANGES, Step, converge, module_options, quoted_text_problem, refuse,
-    secret_problem)
+    Step, converge, hidden, module_options, quoted_text_problem, secret_problem)
 
 TYPES = ('static', 'dynamic', 'pppoe')
 
@@ -137,7 +136,7 @@ def plan(params, now, warn):
 
 def view(state, password_changes):
     return dict(type=state['type'], pppoe_account=state['pppoe_account'],
-                pppoe_password=HIDDEN_CHANGES if password_changes else HIDDEN)
+                pppoe_password=hidden(password_changes))
 
 
 def main():
@@ -154,11 +153,9 @@ def main():
     problems = [secret_problem('pppoe_password', params['pppoe_password']),
                 quoted_text_problem('pppoe_account', params['pppoe_account']),
                 quoted_text_problem('pppoe_password', params['pppoe_password'])]
-    problems = [problem for problem in problems if problem]
-    if problems:
-        refuse(module, '; '.join(problems), changes=[])
     converge(module, read_wan, plan, view,
-             lambda state: dict(wan=dict(type=state['type'], pppoe_account=state['pppoe_account'])))
+             lambda state: dict(wan=dict(type=state['type'], pppoe_account=state['pppoe_account'])),
+             problems)
 
 
 if __name__ == '__main__':

@@ -121,8 +121,7 @@ import string
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.zolvex.wr745n.plugins.module_utils.wr745nctl import (
-    HIDDEN, HIDDEN_CHANGES, Step, converge, module_options, quoted_text_problem, refuse,
-    secret_problem)
+    Step, converge, hidden, module_options, quoted_text_problem, secret_problem)
 
 WPA_MODES = ('psk1', 'psk2', 'psk3')
 SETTINGS = ('enabled', 'name', 'channel', 'security')
@@ -227,7 +226,7 @@ def security_step(params, now, warn):
 
 def view(state, key_changes):
     shown = dict((setting, state[setting]) for setting in SETTINGS)
-    shown['key'] = HIDDEN_CHANGES if key_changes else HIDDEN
+    shown['key'] = hidden(key_changes)
     return shown
 
 
@@ -253,11 +252,9 @@ def main():
         problems.append(name_problem(params['name']))
     if params['channel'] is not None and not 1 <= params['channel'] <= 13:
         problems.append('the channel is 1 to 13, not %d' % params['channel'])
-    problems = [problem for problem in problems if problem]
-    if problems:
-        refuse(module, '; '.join(problems), changes=[])
     converge(module, read_wifi, plan, view,
-             lambda state: dict(wifi=dict((setting, state[setting]) for setting in SETTINGS)))
+             lambda state: dict(wifi=dict((setting, state[setting]) for setting in SETTINGS)),
+             problems)
 
 
 if __name__ == '__main__':
