@@ -53,4 +53,9 @@ WaitResult WaitUntilAnswering(const RouterLogin& login, Clock::time_point deadli
     return result;
 }
 
+WaitResult WaitUntilAnswering(const RouterLogin& login, double seconds) {
+    return WaitUntilAnswering(login, Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(seconds)));
+}
+
 }  // namespace wr745n::host

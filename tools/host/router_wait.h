@@ -33,4 +33,7 @@ struct WaitResult {
 WaitResult WaitUntilAnswering(const RouterLogin& login,
                               std::chrono::steady_clock::time_point deadline);
 
+// The same, for `seconds` from now (the --wait of the tool's commands).
+WaitResult WaitUntilAnswering(const RouterLogin& login, double seconds);
+
 }  // namespace wr745n::host

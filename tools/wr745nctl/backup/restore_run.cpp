@@ -1,6 +1,5 @@
 #include "backup/restore_run.h"
 
-#include <chrono>
 #include <tuple>
 
 #include "backup/settings_table.h"
@@ -18,10 +17,7 @@ constexpr const char* kSwitchedOnFor =
 // After a change that restarts the router: empty once it answers again.
 std::string AwaitRestart(const RouterLogin& login, double limit) {
     const std::string within = SecondsText(limit) + " s";
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(limit));
-    switch (WaitUntilAnswering(login, deadline).end) {
+    switch (WaitUntilAnswering(login, limit).end) {
         case WaitEnd::AnsweredAgain:
             return {};
         case WaitEnd::KeptAnswering:

@@ -1,7 +1,5 @@
 #include "commands/restart_wait.h"
 
-#include <chrono>
-
 #include "core/host_library.h"
 #include "output/report_output.h"
 
@@ -16,10 +14,7 @@ CommandResult AwaitRestart(CommandResult done, const CommandContext& c, double l
     const std::string& a = c.login.address;
     const std::string within = SecondsText(limit) + " s";
     if (c.note) c.note("waiting up to " + within + " for " + a + " to restart and answer again");
-    const auto deadline = std::chrono::steady_clock::now() +
-                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                              std::chrono::duration<double>(limit));
-    const WaitResult wait = WaitUntilAnswering(c.login, deadline);
+    const WaitResult wait = WaitUntilAnswering(c.login, limit);
     const std::string change = done.report.done;
     CommandResult result = std::move(done);
     result.report.sentence_only = true;
