@@ -1,5 +1,6 @@
 #include "backup/router_settings.h"
 
+#include "backup/module_reads.h"
 #include "backup/read_retries.h"
 #include "backup/settings_table.h"
 #include "core/router_names.h"
@@ -21,19 +22,16 @@ ReadOutcome ReadRouterSettings(const Module& module, const RouterLogin& login,
     if (failed.Failed()) return failed;
     settings->model = kModelName;
     std::string text;
-    const auto version = [&](auto read, const char* what, std::string* out) {
+    const auto version = [&](const auto& read, std::string* out) {
         return ReadRetried(login, [&] {
-            if ((module.*read)(a, u, p, &text) != 0) return std::string(what);
+            if (const char* step = ReadThrough(module, login, read, &text))
+                return std::string(step);
             *out = GbkToUtf8(text);
             return std::string();
         });
     };
-    failed =
-        version(&Module::GetSoftwareVersion, "reading the firmware version", &settings->firmware);
-    if (!failed.Failed()) {
-        failed = version(&Module::GetHardwareVersion, "reading the hardware version",
-                         &settings->hardware);
-    }
+    failed = version(kFirmwareRead, &settings->firmware);
+    if (!failed.Failed()) failed = version(kHardwareRead, &settings->hardware);
     if (failed.Failed()) return failed;
     for (const SettingDef& setting : AllSettings()) {
         failed = ReadSetting(setting.setting, module, login, settings);

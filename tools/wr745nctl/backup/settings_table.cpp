@@ -3,7 +3,7 @@
 #include <array>
 #include <iterator>
 
-#include "backup/wan_reads.h"
+#include "backup/module_reads.h"
 #include "core/router_names.h"
 #include "core/wireless_key.h"
 
@@ -43,7 +43,8 @@ constexpr BackupMember kAccountMembers[] = {
 };
 
 // The reads return the step that failed, or empty.
-std::string Step(bool failed, const char* step) { return failed ? step : std::string(); }
+// What a read failed at, or nothing.
+std::string Step(const char* failed) { return failed != nullptr ? failed : std::string(); }
 
 constexpr std::array<SettingDef, 7> kSettings = {{
     {
@@ -56,11 +57,8 @@ constexpr std::array<SettingDef, 7> kSettings = {{
         .why_not_restorable = [](const RS&, const RS&) { return std::string(); },
         .same = [](const RS& a, const RS& b) { return a.enabled == b.enabled; },
         .shown = [](const RS& s) { return std::string(s.enabled ? "on" : "off"); },
-        .read =
-            [](const Module& m, const RouterLogin& l, RS* now) {
-                return Step(m.IsWifiEnable(l.address, l.user, l.password, &now->enabled) != 0,
-                            "reading whether the wireless network is on");
-            },
+        .read = [](const Module& m, const RouterLogin& l,
+                   RS* now) { return Step(ReadThrough(m, l, kWirelessOnRead, &now->enabled)); },
         .apply =
             [](const Module& m, const RouterLogin& l, const RS& file) {
                 return m.SetWifiEnable(l.address, l.user, l.password, file.enabled);
@@ -82,11 +80,8 @@ constexpr std::array<SettingDef, 7> kSettings = {{
             },
         .same = [](const RS& a, const RS& b) { return a.name == b.name; },
         .shown = [](const RS& s) { return GbkToUtf8(s.name); },
-        .read =
-            [](const Module& m, const RouterLogin& l, RS* now) {
-                return Step(m.GetWifiSSID(l.address, l.user, l.password, &now->name) != 0,
-                            "reading the network name");
-            },
+        .read = [](const Module& m, const RouterLogin& l,
+                   RS* now) { return Step(ReadThrough(m, l, kNetworkNameRead, &now->name)); },
         .apply =
             [](const Module& m, const RouterLogin& l, const RS& file) {
                 return m.SetWifiSSID(l.address, l.user, l.password, file.name.c_str());
@@ -108,11 +103,8 @@ constexpr std::array<SettingDef, 7> kSettings = {{
             },
         .same = [](const RS& a, const RS& b) { return a.channel == b.channel; },
         .shown = [](const RS& s) { return std::to_string(s.channel); },
-        .read =
-            [](const Module& m, const RouterLogin& l, RS* now) {
-                return Step(m.GetWifiChannel(l.address, l.user, l.password, &now->channel) != 0,
-                            "reading the channel");
-            },
+        .read = [](const Module& m, const RouterLogin& l,
+                   RS* now) { return Step(ReadThrough(m, l, kChannelRead, &now->channel)); },
         .apply =
             [](const Module& m, const RouterLogin& l, const RS& file) {
                 return m.SetWifiChannel(l.address, l.user, l.password, file.channel);
@@ -157,10 +149,9 @@ constexpr std::array<SettingDef, 7> kSettings = {{
         .read =
             [](const Module& m, const RouterLogin& l, RS* now) {
                 now->security = -1;
-                if (m.GetWifiEncry(l.address, l.user, l.password, &now->security) != 0)
-                    return std::string("reading the security mode");
-                return Step(m.GetWifiPasswd(l.address, l.user, l.password, &now->key) != 0,
-                            "reading the key");
+                if (const char* failed = ReadThrough(m, l, kSecurityModeRead, &now->security))
+                    return std::string(failed);
+                return Step(ReadThrough(m, l, kWirelessKeyRead, &now->key));
             },
         .apply =
             [](const Module& m, const RouterLogin& l, const RS& file) {
@@ -203,8 +194,7 @@ constexpr std::array<SettingDef, 7> kSettings = {{
             },
         .read =
             [](const Module& m, const RouterLogin& l, RS* now) {
-                return Step(m.GetRouteDialMode(l.address, l.user, l.password, &now->wan_type) != 0,
-                            "reading the connection type");
+                return Step(ReadThrough(m, l, kConnectionTypeRead, &now->wan_type));
             },
         .apply =
             [](const Module& m, const RouterLogin& l, const RS& file) {
@@ -238,14 +228,10 @@ constexpr std::array<SettingDef, 7> kSettings = {{
             [](const Module& m, const RouterLogin& l, RS* now) {
                 std::string* addresses[] = {&now->ip, &now->mask, &now->gateway};
                 for (size_t i = 0; i < std::size(kWanAddressQueries); ++i) {
-                    if ((m.*kWanAddressQueries[i].read)(l.address, l.user, l.password,
-                                                        addresses[i]) != 0) {
-                        return std::string(kWanAddressQueries[i].step);
-                    }
+                    if (const char* failed = ReadThrough(m, l, kWanAddressQueries[i], addresses[i]))
+                        return std::string(failed);
                 }
-                return Step(
-                    m.GetRouteWanDNS(l.address, l.user, l.password, &now->dns1, &now->dns2) != 0,
-                    kReadingDns);
+                return Step(ReadThrough(m, l, kDnsRead, &now->dns1, &now->dns2));
             },
     },
     {
@@ -265,9 +251,7 @@ constexpr std::array<SettingDef, 7> kSettings = {{
             },
         .read =
             [](const Module& m, const RouterLogin& l, RS* now) {
-                return Step(m.GetRouteAccount(l.address, l.user, l.password, &now->account,
-                                              &now->password) != 0,
-                            kReadingAccount);
+                return Step(ReadThrough(m, l, kAccountRead, &now->account, &now->password));
             },
         .apply =
             [](const Module& m, const RouterLogin& l, const RS& file) {

@@ -1,5 +1,6 @@
 // detect, info, reboot, factory-reset.
 #include "commands/handlers.h"
+#include "commands/module_reads.h"
 #include "core/host_library.h"
 #include "core/router_names.h"
 
@@ -9,11 +10,8 @@ namespace {
 
 CommandResult ReadVersion(const CommandContext& c, CommandResult result, bool firmware) {
     std::string version;
-    const auto read = firmware ? c.module.GetSoftwareVersion : c.module.GetHardwareVersion;
-    if (read(c.login.address, c.login.user, c.login.password, &version) != 0) {
-        return Failed(std::move(result),
-                      firmware ? "reading the firmware version" : "reading the hardware version");
-    }
+    if (const char* failed = Read(c, firmware ? kFirmwareRead : kHardwareRead, &version))
+        return Failed(std::move(result), failed);
     result.report.fields.push_back({firmware ? "firmware" : "hardware",
                                     firmware ? "Firmware" : "Hardware",
                                     GbkToUtf8(version),

@@ -1,50 +1,15 @@
-// The reads that the commands and their dry runs make through the module,
-// each one export call with the router's login, named by the step that a
-// failure of it is reported as.
+// The module's reads as the commands make them: with the command's module
+// and login.
 #pragma once
 
-#include "backup/wan_reads.h"
+#include "backup/module_reads.h"
 #include "commands/command.h"
-#include "core/host_library.h"
 
 namespace wr745n::ctl {
 
-template <typename Export>
-struct ModuleRead {
-    Export Module::*read;
-    const char* step;  // what failed when the module does not answer
-};
-
-inline constexpr ModuleRead<IsWifiEnable_fn> kWirelessOnRead{
-    &Module::IsWifiEnable, "reading whether the wireless network is on"};
-inline constexpr ModuleRead<GetWifiSSID_fn> kNetworkNameRead{&Module::GetWifiSSID,
-                                                             "reading the network name"};
-inline constexpr ModuleRead<GetWifiChannel_fn> kChannelRead{&Module::GetWifiChannel,
-                                                            "reading the channel"};
-inline constexpr ModuleRead<GetWifiEncry_fn> kSecurityModeRead{&Module::GetWifiEncry,
-                                                               "reading the security mode"};
-inline constexpr ModuleRead<GetWifiPasswd_fn> kWirelessKeyRead{&Module::GetWifiPasswd,
-                                                               "reading the key"};
-inline constexpr ModuleRead<GetRouteWanStatus_fn> kWanLinkRead{&Module::GetRouteWanStatus,
-                                                               "reading the WAN link status"};
-inline constexpr ModuleRead<GetRouteDialMode_fn> kConnectionTypeRead{&Module::GetRouteDialMode,
-                                                                     "reading the connection type"};
-inline constexpr ModuleRead<GetRouteWanDNS_fn> kDnsRead{&Module::GetRouteWanDNS, kReadingDns};
-inline constexpr ModuleRead<GetRouteAccount_fn> kAccountRead{&Module::GetRouteAccount,
-                                                             kReadingAccount};
-
-// Makes the read into `values`: null when the module answered, else the
-// step that failed.
-template <typename Export, typename... Values>
-const char* Read(const CommandContext& c, const ModuleRead<Export>& read, Values*... values) {
-    const RouterLogin& l = c.login;
-    return (c.module.*read.read)(l.address, l.user, l.password, values...) == 0 ? nullptr
-                                                                                : read.step;
-}
-
-// One of the WAN address reads that `wan` and a dry run of `wan type` make.
-inline const char* Read(const CommandContext& c, const WanAddressQuery& query, std::string* value) {
-    return Read(c, ModuleRead<GetRouteWanIp_fn>{query.read, query.step}, value);
+template <typename Query, typename... Values>
+const char* Read(const CommandContext& c, const Query& read, Values*... values) {
+    return ReadThrough(c.module, c.login, read, values...);
 }
 
 }  // namespace wr745n::ctl
