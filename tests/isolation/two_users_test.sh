@@ -79,9 +79,14 @@ for binary in "${binaries[@]}"; do
     done
   done
   for i in "${!pids[@]}"; do
-    if ! wait "${pids[$i]}"; then
-      echo "FAIL ${logs[$i]##*/}:"
-      grep -E '^\[  FAILED  \]|Failure|error|SKIPPED' "${logs[$i]}" | head -n 20
+    status=0
+    wait "${pids[$i]}" || status=$?
+    if [ "$status" -ne 0 ]; then
+      # A suite ended by a signal (status 128 and more) leaves no failure
+      # line: its last lines say where it was.
+      echo "FAIL ${logs[$i]##*/} (exit status $status):"
+      grep -E '^\[  FAILED  \]|Failure|error|SKIPPED' "${logs[$i]}" | head -n 20 ||
+        tail -n 5 "${logs[$i]}"
       failures=$((failures + 1))
     fi
   done

@@ -4,9 +4,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <future>
+#include <iterator>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "host/deadline_call.h"
@@ -73,8 +77,22 @@ TEST(CallWithDeadline, GivesTheResultOrLeavesTheCallRunning) {
     EXPECT_EQ(finished_with.get(), 8);
 }
 
+// The threads of this process, the calling one included.
+long ThreadsOfThisProcess() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                         std::filesystem::directory_iterator());
+}
+
 // Signals sent to the whole process reach the watcher's thread.
 TEST(SignalWatcher, StopsOnceAndTakesOtherSignalsEachTime) {
+    // The watcher keeps its signals from the threads started after it, and
+    // the programs make it before any other. A thread of an earlier test
+    // that is still ending (the call left running above) would take a signal
+    // sent to the process and end it: wait until it is gone.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ThreadsOfThisProcess() > 1 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(ThreadsOfThisProcess(), 1) << "another thread would take the signals";
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<int> stops, others;
