@@ -32,9 +32,10 @@ inline constexpr ModuleRead<GetRouteWanStatus_fn> kWanLinkRead{&Module::GetRoute
                                                                "reading the WAN link status"};
 inline constexpr ModuleRead<GetRouteDialMode_fn> kConnectionTypeRead{&Module::GetRouteDialMode,
                                                                      "reading the connection type"};
-inline constexpr ModuleRead<GetRouteWanDNS_fn> kDnsRead{&Module::GetRouteWanDNS, kReadingDns};
+inline constexpr ModuleRead<GetRouteWanDNS_fn> kDnsRead{&Module::GetRouteWanDNS,
+                                                        "reading the DNS servers"};
 inline constexpr ModuleRead<GetRouteAccount_fn> kAccountRead{&Module::GetRouteAccount,
-                                                             kReadingAccount};
+                                                             "reading the PPPoE account"};
 
 // Makes the read into `values`: null when the module answered, else the
 // step that failed.

@@ -19,7 +19,4 @@ inline constexpr WanAddressQuery kWanAddressQueries[] = {
     {&Module::GetRouteWanGateway, kWanGateway, "reading the gateway"},
 };
 
-inline constexpr const char* kReadingDns = "reading the DNS servers";
-inline constexpr const char* kReadingAccount = "reading the PPPoE account";
-
 }  // namespace wr745n::ctl
